@@ -22,6 +22,8 @@ public:
     virtual void generateContent() = 0;
 
     QString generatedText() const { return m_generatedText; }
+    // The node goes with its counter tree; the next text asks for a new one.
+    void forgetCounterNode() { m_counterNode = nullptr; }
 
 protected:
     QString m_generatedText;

@@ -1851,6 +1851,10 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     if (staticOrImages)
         syncImageClients(oldStyle, newStyle);
     newStyle->ref();
+    if (oldStyle
+        && (oldStyle->counterResetList() || oldStyle->counterIncrementList() || newStyle->counterResetList()
+            || newStyle->counterIncrementList()))
+        recountAfterCounterListsChange(oldStyle);
     if (oldStyle)
         oldStyle->deref();
 

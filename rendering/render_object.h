@@ -535,6 +535,10 @@ public:
     // Deletes every node of the document's objects at once, none recounted: for a render tree that
     // goes as a whole.
     static void releaseAllCounters(DOM::DocumentImpl* doc);
+    // After a style change that may move counts: the trees of the names the old or the new style's
+    // counter-reset and counter-increment name are dropped whole, and everything that shows one
+    // of them is marked, so that its next layout builds the tree again from the styles as they are.
+    void recountAfterCounterListsChange(const RenderStyle* oldStyle);
 
 protected:
     // What the style-aware classes below use in their own setStyle.

@@ -7,8 +7,10 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "rendering/counter_node.h"
+#include "rendering/render_counter_base.h"
 #include "rendering/render_list_item.h"
 #include "rendering/render_quote.h"
+#include "style/style_css_values.h"
 
 #include <QVarLengthArray>
 
@@ -138,6 +140,37 @@ void placeCounterNode(RenderObject* object, const DOM::DOMString& name, CounterN
         enclosing->scope()->linkAfter(node, enclosing);
 }
 
+// Deletes every node of the name in the document. What showed one (a counter, a quote, a list
+// marker) forgets it and is marked; each asks for its node again when its text is made, and the
+// nodes are then made and placed as on a first layout.
+void dropCounterTree(DOM::DocumentImpl* doc, const DOM::DOMString& name)
+{
+    auto& table = doc->renderCounterTable();
+    QVarLengthArray<CounterNode*, 16> nodes;
+    for (auto entry = table.begin(); entry != table.end();) {
+        CounterNode* node = entry.value().take(name);
+        if (node) {
+            const RenderObject* key = entry.key();
+            if (key->isCounterObject())
+                static_cast<RenderCounterBase*>(const_cast<RenderObject*>(key))->forgetCounterNode();
+            else if (key->isListItemObject() && name == listItemCounterName)
+                static_cast<RenderListItem*>(const_cast<RenderObject*>(key))->setListItemCounter(nullptr);
+            if (RenderObject* owner = node->ownerObject();
+                owner && (node->displaysValue() || owner->isCounterObject())) {
+                owner->invalidateWidthBounds();
+                owner->markNeedsLayout(true);
+            }
+            nodes.append(node);
+        }
+        entry = entry.value().isEmpty() ? table.erase(entry) : std::next(entry);
+    }
+    // As when the whole tree goes: none is recounted, and any order leaves the rest whole.
+    for (CounterNode* node : nodes)
+        node->leaveTree(false);
+    for (CounterNode* node : nodes)
+        delete node;
+}
+
 } // namespace
 
 CounterNode* RenderObject::findOrCreateCounter(
@@ -231,6 +264,26 @@ void RenderObject::releaseCounters()
         node->leaveTree(recount);
         delete node;
     }
+}
+
+void RenderObject::recountAfterCounterListsChange(const RenderStyle* oldStyle)
+{
+    const RenderStyle* now = style();
+    DOM::DocumentImpl* doc = document();
+    // Nodes are made from the styles as they stand when first asked for: with none made yet,
+    // there is nothing to redo.
+    if (!oldStyle || !now || !doc || doc->renderCounterTable().isEmpty())
+        return;
+    if (StyleCSSValues::counterListsEqual(oldStyle->counterResetList(), now->counterResetList())
+        && StyleCSSValues::counterListsEqual(oldStyle->counterIncrementList(), now->counterIncrementList()))
+        return;
+    QVector<DOM::DOMString> names;
+    for (const RenderStyle* s : {oldStyle, now}) {
+        StyleCSSValues::addCounterNames(s->counterResetList(), names);
+        StyleCSSValues::addCounterNames(s->counterIncrementList(), names);
+    }
+    for (const DOM::DOMString& name : names)
+        dropCounterTree(doc, name);
 }
 
 void RenderObject::releaseAllCounters(DOM::DocumentImpl* doc)

@@ -68,6 +68,15 @@ bool namesCounter(const DOM::CSSValueListImpl* list, const DOM::DOMString& name)
     return false;
 }
 
+void addCounterNames(const DOM::CSSValueListImpl* list, QVector<DOM::DOMString>& names)
+{
+    for (unsigned i = 0; list && i < list->length(); ++i) {
+        const DOM::DOMString name = directive(list, i)->counter();
+        if (!names.contains(name))
+            names.append(name);
+    }
+}
+
 int lastCounterValue(const DOM::CSSValueListImpl* list, const DOM::DOMString& name)
 {
     int value = 0;

@@ -2,6 +2,7 @@
 #define ORVEL_STYLE_STYLE_CSS_VALUES_H
 
 #include <QString>
+#include <QVector>
 
 namespace DOM {
 class CSSValueListImpl;
@@ -26,6 +27,8 @@ void deref(DOM::QuotesValueImpl* quotes);
 // Both absent, or the same directives pairwise (name and value).
 bool counterListsEqual(const DOM::CSSValueListImpl* a, const DOM::CSSValueListImpl* b);
 bool namesCounter(const DOM::CSSValueListImpl* list, const DOM::DOMString& name);
+// Adds the counter names the list's directives name and the vector does not hold yet.
+void addCounterNames(const DOM::CSSValueListImpl* list, QVector<DOM::DOMString>& names);
 // The value of the last directive naming the counter, 0 if none.
 int lastCounterValue(const DOM::CSSValueListImpl* list, const DOM::DOMString& name);
 // The sum of the values of every directive naming the counter, held in 16 bits.

@@ -61,6 +61,8 @@ private slots:
     void elementContentFollowsStyleChanges();
     void beforeAndAfterFollowStyleChanges();
     void counterTextFollowsTreeChanges();
+    void counterTextFollowsStyleChanges_data();
+    void counterTextFollowsStyleChanges();
     void glyphTakesTheSizeOfX();
     void glyphPaintsOnlyInForeground_data();
     void glyphPaintsOnlyInForeground();
@@ -231,6 +233,58 @@ void GeneratedContentTest::counterTextFollowsTreeChanges()
     page.document->updateRendering();
     page.root()->layout();
     QCOMPARE(generated(page), QStringLiteral("1|2|3"));
+}
+
+// A counter's count follows the counter-reset and counter-increment of the element's current style,
+// in both directions: the change and its undoing.
+void GeneratedContentTest::counterTextFollowsStyleChanges_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("changed");
+
+    const QString counted = QStringLiteral("div { counter-reset: c } p { counter-increment: c } "
+                                           "p::before { content: counter(c) } ");
+    QTest::newRow("another increment") << counted + ".x { counter-increment: c 5 }"
+                                       << "x"
+                                       << "1|6|7";
+    QTest::newRow("increment gone") << counted + ".x { counter-increment: none }"
+                                    << "x"
+                                    << "1|1|2";
+    QTest::newRow("a reset added") << counted + ".x { counter-reset: c 10 }"
+                                   << "x"
+                                   << "1|11|12";
+    QTest::newRow("an increment of another counter") << counted + ".x { counter-increment: d }"
+                                                     << "x"
+                                                     << "1|1|2";
+    QTest::newRow("an element that did not count starts to") << counted + "blockquote.x { counter-increment: c 3 }"
+                                                             << "blockquote"
+                                                             << "1|5|6";
+    QTest::newRow("counters() under a new reset")
+        << "div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '.') } "
+           ".x { counter-reset: c 4 }"
+        << "x"
+        << "1|1.5|1.6";
+}
+
+void GeneratedContentTest::counterTextFollowsStyleChanges()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, cls);
+    QFETCH(QString, changed);
+    RenderPage page(standards + "<div><p>a</p><blockquote id=s></blockquote><p id=e>b</p><p>c</p></div>", sheet);
+    page.root()->layout();
+    QCOMPARE(generated(page), QStringLiteral("1|2|3"));
+    // One row changes the quotation block; the others the middle paragraph.
+    DOM::ElementImpl* target
+        = page.byId(cls == QLatin1String("blockquote") ? QStringLiteral("s") : QStringLiteral("e"));
+    for (const char* step : {"x", "", "x"}) {
+        int code = 0;
+        target->setAttribute(DOM::DOMString("class"), DOM::DOMString(step), code);
+        page.document->updateRendering();
+        page.root()->layout();
+        QCOMPARE(generated(page), *step ? changed : QStringLiteral("1|2|3"));
+    }
 }
 
 void GeneratedContentTest::glyphTakesTheSizeOfX()

@@ -44,6 +44,7 @@ private slots:
     void outsideDiscGeometry();
     void numberIsPaintedInTheMargin();
     void markerFollowsValueChanges();
+    void markersFollowCounterStyleChanges();
     void boundsAfterLayoutFitTheContent_data();
     void boundsAfterLayoutFitTheContent();
 };
@@ -282,6 +283,30 @@ void ListMarkerTest::markerFollowsValueChanges()
     page.root()->layout();
     QCOMPARE(item(page, QStringLiteral("c"))->markerObject()->markerText(), QStringLiteral("4"));
     QCOMPARE(item(page, QStringLiteral("a"))->markerObject()->markerText(), QStringLiteral("2"));
+}
+
+// The list-item counter named in an item's style counts like any other: a change renumbers the item
+// and the ones after it, and undoing it numbers them as before. A reset alone sets the count the
+// item shows.
+void ListMarkerTest::markersFollowCounterStyleChanges()
+{
+    RenderPage page(standards + "<ol><li id=a>a<li id=b>b<li id=c>c</ol>",
+        ".skip { counter-increment: list-item 10 } .reset { counter-reset: list-item 20 }");
+    page.root()->layout();
+    const auto markers = [&page]() {
+        QStringList texts;
+        for (const char* id : {"a", "b", "c"})
+            texts << item(page, QString::fromLatin1(id))->markerObject()->markerText();
+        return texts.join(QLatin1Char(' '));
+    };
+    QCOMPARE(markers(), QStringLiteral("1 2 3"));
+    for (const auto& [cls, expected] : {std::pair {"skip", "1 11 12"}, {"", "1 2 3"}, {"reset", "1 20 21"}}) {
+        int code = 0;
+        page.byId(QStringLiteral("b"))->setAttribute(DOM::DOMString("class"), DOM::DOMString(cls), code);
+        page.document->updateRendering();
+        page.root()->layout();
+        QCOMPARE(markers(), QString::fromLatin1(expected));
+    }
 }
 
 void ListMarkerTest::boundsAfterLayoutFitTheContent_data()
