@@ -207,6 +207,17 @@ void BlockRelayoutTest::editEqualsFullLayout_data()
                           "top:30px;left:50px;width:10px;height:10px'></span></p><p>%1</p></div>")
                .arg(words)
         << "style" << 0 << "position:absolute;top:300px;left:450px;width:10px;height:10px" << false;
+    QTest::newRow("a child taken out of flow without offsets")
+        << QStringLiteral("<div id=d style='position:relative'><p>%1</p><p id=t>%1</p><p>%1</p></div>").arg(words)
+        << "style" << 0 << "position:absolute" << false;
+    QTest::newRow("a child fixed without offsets")
+        << QStringLiteral("<div id=d><p>%1</p><p id=t>%1</p><p>%1</p></div>").arg(words) << "style" << 0
+        << "position:fixed" << false;
+    QTest::newRow("a positioned child back in flow")
+        << QStringLiteral("<div id=d style='position:relative'><p>%1</p><p id=t style='position:absolute'>%1</p>"
+                          "<p>%1</p></div>")
+               .arg(words)
+        << "style" << 0 << "" << false;
     QTest::newRow("quirky margins in a quirks document")
         << QStringLiteral("<body><p id=t>%1</p><p>%1</p></body>").arg(words) << "type" << 0 << words << true;
 }
