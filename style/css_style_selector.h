@@ -494,7 +494,6 @@ private:
         std::vector<DOM::DOMStringImpl*> classes;
     };
     std::vector<Ancestry> m_ancestries;
-    QMultiHash<uint, qint32> m_ancestryIds;
     qint32 ancestryOf(qint32 above, const AncestorFrame& frame);
     // The candidates that pass, by ancestry (-1 for the children of no element) and chain head, in open addressing
     // over m_passedSlots; an empty slot has key 0.
@@ -548,6 +547,8 @@ private:
         std::vector<Slot> m_slots;
         size_t m_taken = 0;
     };
+    // The ancestries by their hash (see ancestryOf): asked once for every element that has element children.
+    KeptEntrySlots m_ancestrySlots;
     // The selectors that matched earlier elements, by what decides them: the ancestry of the parent, the element's
     // tag, classes and attribute names (by the bits of SubjectFacts) and its link state. A selector that reads
     // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
