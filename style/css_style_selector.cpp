@@ -1306,10 +1306,10 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(qint32(index));
         }
     };
-    const bool memoWholeMatch = memo && memo->rematched.empty();
+    // The memo's match is taken after the candidates matched again, and only when one of them matches or the
+    // style is worked out: most elements that take a memo match none of them, and then take a kept style.
+    bool memoMatchTaken = false;
     if (memo) {
-        if (!memoWholeMatch)
-            takeMemoMatch();
         if (memo->hoverDependency)
             recordDependency(element, DOM::RestyleTracker::Hover);
         if (memo->activeDependency)
@@ -1411,7 +1411,15 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(index);
         }
     }
-    if (!memoWholeMatch) {
+    // When none of the candidates matched again matches (a cell of a table without a border), the element has
+    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
+    // its last style answer for it too.
+    const bool memoMatchOnly = memo && kept.empty();
+    if (memo && !memoMatchOnly) {
+        takeMemoMatch();
+        memoMatchTaken = true;
+    }
+    if (!memoMatchOnly) {
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     }
@@ -1422,13 +1430,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     collectElementEntries(element);
 
-    // When none of the candidates matched again matches (a cell of a table without a border), the element has
-    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
-    // its last style answer for it too.
-    const bool memoMatchOnly = memoWholeMatch || (memo && kept.size() == memo->matched.size());
     // A memo whose candidates are matched again works out its part of the key when an element first takes its
     // match alone: the selectors taken from it are those of the element, and their records are set.
     if (memoMatchOnly && !memo->styleRulesKnown) {
+        takeMemoMatch();
+        memoMatchTaken = true;
         memo->styleRulesHash = matchedRulesOf(memo->key.tag, kept, memo->styleRules, memo->styleReads);
         memo->styleRulesKnown = true;
     }
@@ -1446,7 +1452,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         style = forQuery ? found->second.copy->copyWithPseudoStyles()
                          : found->second.handedOut->copySharingPseudoStyles();
     } else {
-        if (memoWholeMatch)
+        if (memo && !memoMatchTaken)
             takeMemoMatch();
         style = new RenderStyle();
         m_style = style;
