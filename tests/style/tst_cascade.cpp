@@ -40,6 +40,8 @@ private slots:
     void repeatedMatchesFollowTheFontSizeTable();
     void repeatedMatchesUnderAnotherParent_data();
     void repeatedMatchesUnderAnotherParent();
+    void repeatedMatchesWithACandidateMatchedAgain_data();
+    void repeatedMatchesWithACandidateMatchedAgain();
     void repeatedRulesSharePseudoStyles_data();
     void repeatedRulesSharePseudoStyles();
     void rulesWithAttributesAndAncestors_data();
@@ -528,6 +530,38 @@ void CascadeTest::repeatedMatchesUnderAnotherParent()
     DOM::ElementImpl* wrapper = page.element(QStringLiteral("w"));
     QCOMPARE(valueOf(styles.styleOf(wrapper->firstElementChild()->firstElementChild()), property), first);
     QCOMPARE(valueOf(styles.styleOf(wrapper->lastElementChild()->firstElementChild()), property), second);
+}
+
+// Siblings alike in their names take the first one's match, and the rule that tests their place is matched again
+// for each: the items it fits and the items it does not each have the rules of both kinds, also items whose own
+// declarations leave them no kept style to take.
+void CascadeTest::repeatedMatchesWithACandidateMatchedAgain_data()
+{
+    QTest::addColumn<QString>("oddItem");
+    QTest::newRow("nothing of their own") << QString();
+    QTest::newRow("lengths of their own") << QStringLiteral(" style='margin-left: %1px'");
+    QTest::newRow("a keyword of their own") << QStringLiteral(" style='float: left'");
+}
+
+void CascadeTest::repeatedMatchesWithACandidateMatchedAgain()
+{
+    QFETCH(QString, oddItem);
+    QString items;
+    for (int i = 1; i <= 6; ++i)
+        items += QStringLiteral("<li%1>%2</li>").arg(i % 2 ? oddItem.arg(i) : QString()).arg(i);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>li { color: red; margin-right: 3px }"
+                                   " li:nth-child(2n) { color: green }</style><ul id=w>")
+        + items + QStringLiteral("</ul>"));
+    const orvelTools::PageStyles& styles = page.styles();
+    QStringList found;
+    for (DOM::ElementImpl* item = page.element(QStringLiteral("w"))->firstElementChild(); item;
+         item = item->nextElementSibling()) {
+        const RenderStyle* style = styles.styleOf(item);
+        QVERIFY(style);
+        found << style->color().name() + QLatin1Char('/') + QString::number(style->marginRight().value());
+    }
+    QCOMPARE(
+        found.join(QLatin1Char(' ')), QStringLiteral("#ff0000/3 #008000/3 #ff0000/3 #008000/3 #ff0000/3 #008000/3"));
 }
 
 // Elements styled from the same rules under the same parent hold the very same pseudo-element styles. A
