@@ -610,6 +610,7 @@ void CSSStyleSelector::buildRuleIndex()
                 check.stateTest = SubjectCheck::FirstFocusTest;
         }
         check.memoRead = memoReadOf(selector, check);
+        check.relationReadsNamesOnly = check.memoRead != SubjectCheck::NamesOnly && relationReadsNamesOnlyOf(selector);
         noteSubjectIds(selector);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
@@ -884,20 +885,34 @@ quint8 CSSStyleSelector::memoReadOf(DOM::ParsedSelector* selector, const Subject
         if (component->relation() != ParsedSelector::SubSelector)
             break;
     }
+    return relationReadsNamesOnly(component) ? SubjectCheck::NamesOnly : more;
+}
+
+bool CSSStyleSelector::relationReadsNamesOnly(DOM::ParsedSelector* component) const
+{
+    using DOM::ParsedSelector;
     // Over descendant and child combinators the ancestors' frames answer names alike for ancestries alike; in
     // quirks mode a child combinator passes over implied elements, which the frames do not tell.
     for (;;) {
         const int relation = component->relation();
         if (relation != ParsedSelector::Descendant && (relation != ParsedSelector::Child || !m_strict))
-            return more;
+            return false;
         component = component->next();
         if (!testsNamesOnly(component))
-            return more;
+            return false;
         while (component->next() && component->relation() == ParsedSelector::SubSelector)
             component = component->next();
         if (!component->next())
-            return SubjectCheck::NamesOnly;
+            return true;
     }
+}
+
+bool CSSStyleSelector::relationReadsNamesOnlyOf(DOM::ParsedSelector* selector) const
+{
+    DOM::ParsedSelector* component = selector;
+    while (component->next() && component->relation() == DOM::ParsedSelector::SubSelector)
+        component = component->next();
+    return component->next() && relationReadsNamesOnly(component);
 }
 
 bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const
@@ -1397,8 +1412,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
                     if (!(ancestorBits & (quint64(1) << (check.ancestorAttributeBit - 1))))
                         continue;
                 }
+                qint8* knownRelation = memo && check.relationReadsNamesOnly
+                    ? &memo->rematchedRelations[size_t(at - candidates.begin)]
+                    : nullptr;
                 if ((check.attribute && !hasCheckedAttribute(check, facts))
-                    || matchChain(selector, element, true, false) != ChainMatches)
+                    || matchChain(selector, element, true, false, knownRelation) != ChainMatches)
                     continue;
             }
             SelectorRecord& record = m_records[size_t(index)];
@@ -1608,6 +1626,7 @@ void CSSStyleSelector::keepMatchMemo(
     memo.hoverDependency = records.hover;
     memo.activeDependency = records.active;
     memo.rematched = m_memoRematched;
+    memo.rematchedRelations.assign(memo.rematched.size(), -1);
     // Bounded, for a page of endless variety.
     if (m_matchMemos.size() >= size_t(matchMemosKept))
         clearMatchMemos();

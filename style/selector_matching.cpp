@@ -425,7 +425,7 @@ bool tagMatches(ParsedSelector* component, DOM::NodeImpl* node)
 } // namespace
 
 int CSSStyleSelector::matchChain(
-    DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
+    DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector, qint8* knownRelation)
 {
     // While dependencies are recorded, the place tests of a compound wait until everything else
     // has matched. Their answer is the same either way, but a selector that fails elsewhere then
@@ -462,7 +462,14 @@ int CSSStyleSelector::matchChain(
         if (!test(sel, true))
             return ChainFailsHere;
     }
-    const int result = matchRelation(sel, node, ancestorFilter);
+    int result;
+    if (knownRelation && *knownRelation >= 0) {
+        result = *knownRelation ? ChainMatches : ChainFailsHere;
+    } else {
+        result = matchRelation(sel, node, ancestorFilter);
+        if (knownRelation)
+            *knownRelation = result == ChainMatches ? 1 : 0;
+    }
     if (result == ChainMatches && !placeTestsPass())
         return ChainFailsHere;
     return result;
