@@ -610,6 +610,7 @@ void CSSStyleSelector::buildRuleIndex()
                 check.stateTest = SubjectCheck::FirstFocusTest;
         }
         check.memoRead = memoReadOf(selector, check);
+        check.relationReadsNamesOnly = check.memoRead != SubjectCheck::NamesOnly && relationReadsNamesOnlyOf(selector);
         noteSubjectIds(selector);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
@@ -884,20 +885,34 @@ quint8 CSSStyleSelector::memoReadOf(DOM::ParsedSelector* selector, const Subject
         if (component->relation() != ParsedSelector::SubSelector)
             break;
     }
+    return relationReadsNamesOnly(component) ? SubjectCheck::NamesOnly : more;
+}
+
+bool CSSStyleSelector::relationReadsNamesOnly(DOM::ParsedSelector* component) const
+{
+    using DOM::ParsedSelector;
     // Over descendant and child combinators the ancestors' frames answer names alike for ancestries alike; in
     // quirks mode a child combinator passes over implied elements, which the frames do not tell.
     for (;;) {
         const int relation = component->relation();
         if (relation != ParsedSelector::Descendant && (relation != ParsedSelector::Child || !m_strict))
-            return more;
+            return false;
         component = component->next();
         if (!testsNamesOnly(component))
-            return more;
+            return false;
         while (component->next() && component->relation() == ParsedSelector::SubSelector)
             component = component->next();
         if (!component->next())
-            return SubjectCheck::NamesOnly;
+            return true;
     }
+}
+
+bool CSSStyleSelector::relationReadsNamesOnlyOf(DOM::ParsedSelector* selector) const
+{
+    DOM::ParsedSelector* component = selector;
+    while (component->next() && component->relation() == DOM::ParsedSelector::SubSelector)
+        component = component->next();
+    return component->next() && relationReadsNamesOnly(component);
 }
 
 bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const
@@ -1306,10 +1321,10 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(qint32(index));
         }
     };
-    const bool memoWholeMatch = memo && memo->rematched.empty();
+    // The memo's match is taken after the candidates matched again, and only when one of them matches or the
+    // style is worked out: most elements that take a memo match none of them, and then take a kept style.
+    bool memoMatchTaken = false;
     if (memo) {
-        if (!memoWholeMatch)
-            takeMemoMatch();
         if (memo->hoverDependency)
             recordDependency(element, DOM::RestyleTracker::Hover);
         if (memo->activeDependency)
@@ -1397,8 +1412,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
                     if (!(ancestorBits & (quint64(1) << (check.ancestorAttributeBit - 1))))
                         continue;
                 }
+                qint8* knownRelation = memo && check.relationReadsNamesOnly
+                    ? &memo->rematchedRelations[size_t(at - candidates.begin)]
+                    : nullptr;
                 if ((check.attribute && !hasCheckedAttribute(check, facts))
-                    || matchChain(selector, element, true, false) != ChainMatches)
+                    || matchChain(selector, element, true, false, knownRelation) != ChainMatches)
                     continue;
             }
             SelectorRecord& record = m_records[size_t(index)];
@@ -1411,7 +1429,15 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(index);
         }
     }
-    if (!memoWholeMatch) {
+    // When none of the candidates matched again matches (a cell of a table without a border), the element has
+    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
+    // its last style answer for it too.
+    const bool memoMatchOnly = memo && kept.empty();
+    if (memo && !memoMatchOnly) {
+        takeMemoMatch();
+        memoMatchTaken = true;
+    }
+    if (!memoMatchOnly) {
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     }
@@ -1422,13 +1448,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     collectElementEntries(element);
 
-    // When none of the candidates matched again matches (a cell of a table without a border), the element has
-    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
-    // its last style answer for it too.
-    const bool memoMatchOnly = memoWholeMatch || (memo && kept.size() == memo->matched.size());
     // A memo whose candidates are matched again works out its part of the key when an element first takes its
     // match alone: the selectors taken from it are those of the element, and their records are set.
     if (memoMatchOnly && !memo->styleRulesKnown) {
+        takeMemoMatch();
+        memoMatchTaken = true;
         memo->styleRulesHash = matchedRulesOf(memo->key.tag, kept, memo->styleRules, memo->styleReads);
         memo->styleRulesKnown = true;
     }
@@ -1446,7 +1470,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         style = forQuery ? found->second.copy->copyWithPseudoStyles()
                          : found->second.handedOut->copySharingPseudoStyles();
     } else {
-        if (memoWholeMatch)
+        if (memo && !memoMatchTaken)
             takeMemoMatch();
         style = new RenderStyle();
         m_style = style;
@@ -1602,6 +1626,7 @@ void CSSStyleSelector::keepMatchMemo(
     memo.hoverDependency = records.hover;
     memo.activeDependency = records.active;
     memo.rematched = m_memoRematched;
+    memo.rematchedRelations.assign(memo.rematched.size(), -1);
     // Bounded, for a page of endless variety.
     if (m_matchMemos.size() >= size_t(matchMemosKept))
         clearMatchMemos();

@@ -215,7 +215,10 @@ public:
 
     // Matching.
     void prepareForElement(DOM::ElementImpl* element, bool recordDependencies);
-    int matchChain(DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
+    // A known relation, when given, is the answer of the part past the subject's compound: -1 until it is worked
+    // out, which sets it, then 1 when it matches and 0 when it does not.
+    int matchChain(DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector,
+        qint8* knownRelation = nullptr);
     // The combinator after sel, the last component of a compound, and the rest of the chain.
     int matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter);
     bool matchComponent(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
@@ -306,6 +309,9 @@ private:
         // No ancestor with an attribute of that bit fails the selector with no trace, and the frames tell it
         // at once where the chain would climb to the root.
         quint8 ancestorAttributeBit = 0;
+        // Whether what the chain tests past the subject's compound reads names alone over descendant and child
+        // combinators, which the key's ancestry decides: a memo then keeps its answer for the candidate.
+        bool relationReadsNamesOnly = false;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
@@ -323,6 +329,10 @@ private:
     SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
     // The memo read of a selector whose subject check is filled in.
     quint8 memoReadOf(DOM::ParsedSelector* selector, const SubjectCheck& check) const;
+    // Whether the chain from the combinator after component on reads names alone (see memoReadOf).
+    bool relationReadsNamesOnly(DOM::ParsedSelector* component) const;
+    // The same from past the subject's compound of selector; false when the selector is that compound alone.
+    bool relationReadsNamesOnlyOf(DOM::ParsedSelector* selector) const;
     // Whether a compound of the selector (up to the next combinator) tests nothing of an ancestor but its tag,
     // classes and id, which the ancestor's frame holds.
     static bool testsNamesOnly(DOM::ParsedSelector* compound);
@@ -494,7 +504,6 @@ private:
         std::vector<DOM::DOMStringImpl*> classes;
     };
     std::vector<Ancestry> m_ancestries;
-    QMultiHash<uint, qint32> m_ancestryIds;
     qint32 ancestryOf(qint32 above, const AncestorFrame& frame);
     // The candidates that pass, by ancestry (-1 for the children of no element) and chain head, in open addressing
     // over m_passedSlots; an empty slot has key 0.
@@ -548,6 +557,8 @@ private:
         std::vector<Slot> m_slots;
         size_t m_taken = 0;
     };
+    // The ancestries by their hash (see ancestryOf): asked once for every element that has element children.
+    KeptEntrySlots m_ancestrySlots;
     // The selectors that matched earlier elements, by what decides them: the ancestry of the parent, the element's
     // tag, classes and attribute names (by the bits of SubjectFacts) and its link state. A selector that reads
     // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
@@ -576,6 +587,9 @@ private:
         bool activeDependency = false;
         // The candidates that passed the tag and may read more, in the order met: matched again each time.
         std::vector<qint32> rematched;
+        // Per candidate matched again whose check reads names alone past its subject: the answer of that part
+        // (see matchChain), the same for every element that takes the memo. -1 for the others.
+        mutable std::vector<qint8> rematchedRelations;
         // Its part of the key of the matched styles for an element that matches none of the candidates matched
         // again: the rules with how they matched, their hash and reads. Worked out with the memo when it has no
         // such candidates, else for the first element that takes its match alone.

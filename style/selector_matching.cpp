@@ -174,8 +174,13 @@ bool isTidyBase(const QString& base)
 
 void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
 {
-    AncestorFrame frame {
-        ancestor, DOM::localNamePart(ancestor->id()), DOM::namespacePart(ancestor->id()), QString(), {}};
+    const qint32 above = m_ancestorFrames.empty() ? -1 : m_ancestorFrames.back().ancestry;
+    // Made in its place: a frame moved in and the one moved from destroyed cost as much as the rest of a push.
+    AncestorFrame& frame = m_ancestorFrames.emplace_back();
+    const quint32 tagId = ancestor->id();
+    frame.element = ancestor;
+    frame.tag = DOM::localNamePart(tagId);
+    frame.tagNamespace = DOM::namespacePart(tagId);
     if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
         const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
@@ -193,8 +198,7 @@ void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
         m_ancestorIds.add(frame.id);
     for (DOM::DOMStringImpl* name : frame.classes)
         m_ancestorClasses.add(name);
-    frame.ancestry = ancestryOf(m_ancestorFrames.empty() ? -1 : m_ancestorFrames.back().ancestry, frame);
-    m_ancestorFrames.push_back(std::move(frame));
+    frame.ancestry = ancestryOf(above, frame);
 }
 
 void CSSStyleSelector::popAncestor()
@@ -246,15 +250,17 @@ qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)
         hash = hash * 31 + qHash(frame.id);
     for (const DOM::DOMStringImpl* name : frame.classes)
         hash = hash * 31 + uint(quintptr(name) >> 4);
-    for (auto it = m_ancestryIds.find(hash); it != m_ancestryIds.end() && it.key() == hash; ++it) {
-        const Ancestry& known = m_ancestries[size_t(it.value())];
-        if (known.above == above && known.tag == frame.tag && known.tagNamespace == frame.tagNamespace
-            && known.id == frame.id && known.classes == frame.classes)
-            return it.value();
-    }
+    // A frame's id is null or not empty: most have none, and two null ids are the same without a call.
+    const qint32 found = m_ancestrySlots.find(hash, [&](qint32 entry) {
+        const Ancestry& known = m_ancestries[size_t(entry)];
+        return known.above == above && known.tag == frame.tag && known.tagNamespace == frame.tagNamespace
+            && (frame.id.isNull() ? known.id.isNull() : known.id == frame.id) && known.classes == frame.classes;
+    });
+    if (found >= 0)
+        return found;
     const qint32 ancestry = qint32(m_ancestries.size());
     m_ancestries.push_back(Ancestry {above, frame.tag, frame.tagNamespace, frame.id, frame.classes});
-    m_ancestryIds.insert(hash, ancestry);
+    m_ancestrySlots.insert(hash, ancestry);
     return ancestry;
 }
 
@@ -263,7 +269,7 @@ void CSSStyleSelector::clearPassedChains()
     // The frames name ancestries: they go too.
     clearAncestorFrames();
     m_ancestries.clear();
-    m_ancestryIds.clear();
+    m_ancestrySlots.clear();
     m_passedSlots.clear();
     m_passedCount = 0;
     m_passedCandidates.clear();
@@ -419,7 +425,7 @@ bool tagMatches(ParsedSelector* component, DOM::NodeImpl* node)
 } // namespace
 
 int CSSStyleSelector::matchChain(
-    DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
+    DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector, qint8* knownRelation)
 {
     // While dependencies are recorded, the place tests of a compound wait until everything else
     // has matched. Their answer is the same either way, but a selector that fails elsewhere then
@@ -456,7 +462,14 @@ int CSSStyleSelector::matchChain(
         if (!test(sel, true))
             return ChainFailsHere;
     }
-    const int result = matchRelation(sel, node, ancestorFilter);
+    int result;
+    if (knownRelation && *knownRelation >= 0) {
+        result = *knownRelation ? ChainMatches : ChainFailsHere;
+    } else {
+        result = matchRelation(sel, node, ancestorFilter);
+        if (knownRelation)
+            *knownRelation = result == ChainMatches ? 1 : 0;
+    }
     if (result == ChainMatches && !placeTestsPass())
         return ChainFailsHere;
     return result;

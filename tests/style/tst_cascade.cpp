@@ -40,6 +40,10 @@ private slots:
     void repeatedMatchesFollowTheFontSizeTable();
     void repeatedMatchesUnderAnotherParent_data();
     void repeatedMatchesUnderAnotherParent();
+    void repeatedMatchesWithACandidateMatchedAgain_data();
+    void repeatedMatchesWithACandidateMatchedAgain();
+    void repeatedMatchesOfPlaceRules_data();
+    void repeatedMatchesOfPlaceRules();
     void repeatedRulesSharePseudoStyles_data();
     void repeatedRulesSharePseudoStyles();
     void rulesWithAttributesAndAncestors_data();
@@ -528,6 +532,84 @@ void CascadeTest::repeatedMatchesUnderAnotherParent()
     DOM::ElementImpl* wrapper = page.element(QStringLiteral("w"));
     QCOMPARE(valueOf(styles.styleOf(wrapper->firstElementChild()->firstElementChild()), property), first);
     QCOMPARE(valueOf(styles.styleOf(wrapper->lastElementChild()->firstElementChild()), property), second);
+}
+
+// Siblings alike in their names take the first one's match, and the rule that tests their place is matched again
+// for each: the items it fits and the items it does not each have the rules of both kinds, also items whose own
+// declarations leave them no kept style to take.
+void CascadeTest::repeatedMatchesWithACandidateMatchedAgain_data()
+{
+    QTest::addColumn<QString>("oddItem");
+    QTest::newRow("nothing of their own") << QString();
+    QTest::newRow("lengths of their own") << QStringLiteral(" style='margin-left: %1px'");
+    QTest::newRow("a keyword of their own") << QStringLiteral(" style='float: left'");
+}
+
+void CascadeTest::repeatedMatchesWithACandidateMatchedAgain()
+{
+    QFETCH(QString, oddItem);
+    QString items;
+    for (int i = 1; i <= 6; ++i)
+        items += QStringLiteral("<li%1>%2</li>").arg(i % 2 ? oddItem.arg(i) : QString()).arg(i);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>li { color: red; margin-right: 3px }"
+                                   " li:nth-child(2n) { color: green }</style><ul id=w>")
+        + items + QStringLiteral("</ul>"));
+    const orvelTools::PageStyles& styles = page.styles();
+    QStringList found;
+    for (DOM::ElementImpl* item = page.element(QStringLiteral("w"))->firstElementChild(); item;
+         item = item->nextElementSibling()) {
+        const RenderStyle* style = styles.styleOf(item);
+        QVERIFY(style);
+        found << style->color().name() + QLatin1Char('/') + QString::number(style->marginRight().value());
+    }
+    QCOMPARE(
+        found.join(QLatin1Char(' ')), QStringLiteral("#ff0000/3 #008000/3 #ff0000/3 #008000/3 #ff0000/3 #008000/3"));
+}
+
+// Rules that test an element's place among its siblings are matched again for each element that takes an earlier
+// one's match; what they test of the ancestors is the same for all of them, what they test of the siblings is not.
+// Which of the children of #w (in every list named so) the rule fits, as 1 or 0 each.
+void CascadeTest::repeatedMatchesOfPlaceRules_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("fits");
+    QTest::newRow("last in a list with an id")
+        << "#k li:last-child"
+        << "<div id=k><ul id=w><li>1</li><li>2</li><li>3</li></ul></div><ul id=w><li>4</li><li>5</li></ul>"
+        << "001 00";
+    QTest::newRow("every second child of a class")
+        << ".k > li:nth-child(2n)"
+        << "<ul class=k id=w><li>1</li><li>2</li><li>3</li><li>4</li></ul><ul id=w><li>5</li><li>6</li></ul>"
+        << "0101 00";
+    QTest::newRow("after a heading, not first")
+        << "h2 + p:not(:first-child)"
+        << "<div id=w><p>1</p><h2>x</h2><p>2</p><p>3</p><h2>y</h2><p>4</p><p>5</p></div>"
+        << "0010010";
+}
+
+void CascadeTest::repeatedMatchesOfPlaceRules()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, markup);
+    QFETCH(QString, fits);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>* { color: blue } ") + rule
+        + QStringLiteral(" { color: red }</style>") + markup);
+    const orvelTools::PageStyles& styles = page.styles();
+    QStringList lists;
+    for (DOM::NodeImpl* node = page.document(); node; node = node->traverseNextNode()) {
+        if (!node->isElementNode() || static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::ATTR_ID) != "w")
+            continue;
+        QString found;
+        for (DOM::ElementImpl* child = static_cast<DOM::ElementImpl*>(node)->firstElementChild(); child;
+             child = child->nextElementSibling()) {
+            const RenderStyle* style = styles.styleOf(child);
+            QVERIFY(style);
+            found += style->color() == QColor(255, 0, 0) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        lists << found;
+    }
+    QCOMPARE(lists.join(QLatin1Char(' ')), fits);
 }
 
 // Elements styled from the same rules under the same parent hold the very same pseudo-element styles. A
