@@ -5,6 +5,8 @@
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -22,6 +24,14 @@ void OrvelWidgetState::setOffscreen(bool on)
     widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (OrvelView* host = renderWidget->hostView())
         widget->removeEventFilter(host);
+}
+
+void OrvelWidget::polishNow(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->ensurePolished();
+    QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
 }
 
 QPoint widgetContentPosition(const OrvelWidgetState* state)
