@@ -207,8 +207,12 @@ void RenderWidget::installWidget(QWidget* widget)
     if (widget) {
         QWidget* contents = m_hostView ? m_hostView->QScrollArea::widget() : nullptr;
         OrvelWidget* engine = m_engineWidget;
-        if (engine)
+        if (engine) {
+            // One render widget at a time keeps the engine side, the one the widget names.
+            if (RenderWidget* previous = engine->widgetState()->renderWidget; previous && previous != this)
+                previous->forgetEngineWidget(engine);
             engine->widgetState()->renderWidget = this;
+        }
         auto* view = qobject_cast<OrvelView*>(widget);
         // A child view inside an iframe or object is painted by the page; frame cells stay real
         // child widgets.

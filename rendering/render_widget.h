@@ -82,6 +82,13 @@ public:
     // The hosted widget; null when none was installed or it died.
     virtual QWidget* widget() const { return m_hostedWidget; }
     QWidget* hostedWidget() const { return m_hostedWidget; }
+    // The engine side of the hosted widget is going (its Qt side goes after it), or another render
+    // widget hosts it now.
+    void forgetEngineWidget(const OrvelWidget* engine)
+    {
+        if (m_engineWidget == engine)
+            m_engineWidget = nullptr;
+    }
     OrvelView* hostView() const { return m_hostView; }
     // Installs (or, with null, removes) the hosted widget.
     void installWidget(QWidget* widget);

@@ -26,6 +26,15 @@ void OrvelWidgetState::setOffscreen(bool on)
         widget->removeEventFilter(host);
 }
 
+OrvelWidget::~OrvelWidget()
+{
+    // The render widget hosting this one keeps this part of it; what is left of the widget while
+    // its Qt base is destroyed, events and all, is a plain widget.
+    if (RenderWidget* host = m_state->renderWidget)
+        host->forgetEngineWidget(this);
+    delete m_state;
+}
+
 void OrvelWidget::polishNow(QWidget* widget)
 {
     if (!widget)

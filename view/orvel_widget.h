@@ -37,7 +37,7 @@ public:
         : m_state(new OrvelWidgetState)
     {
     }
-    ~OrvelWidget() { delete m_state; }
+    ~OrvelWidget();
     OrvelWidget(const OrvelWidget&) = delete;
     OrvelWidget& operator=(const OrvelWidget&) = delete;
 
