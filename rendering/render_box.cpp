@@ -1434,9 +1434,8 @@ void RenderBox::destroyChildren()
         if (!child->isAnonymous() && child->node() && child->node()->renderer() == child)
             child->node()->setRenderer(nullptr);
         if (treeGoes) {
-            // The lists of positioned objects are found through the ancestors.
-            if (child->flags() & (IsFloatingBox | InPositionedList))
-                child->leaveFloatAndPositionedLists();
+            // The child stays in the lists of floats and positioned objects its ancestors keep: each of
+            // them goes after the child, with its lists, and nothing reads a list in between.
             takeFirstChildAsTreeGoes();
             child->markTakenByTree();
         }

@@ -1,6 +1,7 @@
 #include "rendering/render_flow.h"
 
 #include "core/document_impl.h"
+#include "core/memory_poisoning.h"
 #include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -298,7 +299,9 @@ void RenderFlow::discardInlineBoxesWithTree()
 {
     InlineRunBox* first = m_lineBoxHead;
     m_lineBoxHead = m_lineBoxTail = nullptr;
-    if (first)
+    // A flow's boxes are all of one kind. An inline flow's hold nothing of their own, and their blocks
+    // come back with the arena's; a block's are its lines, which release what they hold.
+    if (first && (ORVEL_MEMORY_POISONING || first->isRootBox()))
         InlineRunBox::discardListWithTree(first, renderArena());
 }
 

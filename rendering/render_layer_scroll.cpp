@@ -108,6 +108,8 @@ void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
         bar->move(0, -50000);
         bar->setAttribute(Qt::WA_NoSystemBackground);
         bar->show();
+        // Shown, and so polished: the request Qt queued for that goes too.
+        OrvelWidget::polishNow(bar);
         if (!m_scrollMediator)
             m_scrollMediator = new RenderScrollMediator(this);
         QObject::connect(

@@ -69,7 +69,7 @@ RenderWidget::~RenderWidget()
         if (m_hostedWidget->hasFocus())
             m_hostedWidget->clearFocus();
         m_hostedWidget->hide();
-        if (OrvelWidget* engine = engineWidget(m_hostedWidget); engine && engine->widgetState()->renderWidget == this)
+        if (OrvelWidget* engine = m_engineWidget; engine && engine->widgetState()->renderWidget == this)
             engine->widgetState()->renderWidget = nullptr;
         if (m_ownsWidget) {
             // A widget that would go with its view right after goes now: a deferred deletion queues
@@ -139,7 +139,7 @@ void RenderWidget::detach()
     if (m_hostedWidget) {
         if (m_hostView)
             m_hostView->setWidgetVisible(this, false);
-        if (OrvelWidget* engine = engineWidget(m_hostedWidget); engine && engine->widgetState()->renderWidget == this)
+        if (OrvelWidget* engine = m_engineWidget; engine && engine->widgetState()->renderWidget == this)
             engine->widgetState()->renderWidget = nullptr;
         m_hostedWidget->removeEventFilter(this);
         // A widget that goes with this object right below is spared the change: an event to it each.
@@ -161,13 +161,19 @@ void RenderWidget::slotWidgetDestructed()
     if (m_hostView)
         m_hostView->setWidgetVisible(this, false);
     m_hostedWidget = nullptr;
+    m_engineWidget = nullptr;
 }
 
 // Hosting.
 
+bool RenderWidget::hostsOffscreenWidget() const
+{
+    return m_engineWidget && m_engineWidget->widgetState()->offscreen;
+}
+
 bool RenderWidget::isOrvelWidgetActive() const
 {
-    return isOffscreenWidget(m_hostedWidget);
+    return hostsOffscreenWidget();
 }
 
 bool RenderWidget::forwardEvent(DOM::EventImpl* event)
@@ -191,17 +197,22 @@ void RenderWidget::installWidget(QWidget* widget)
         old->removeEventFilter(this);
         disconnect(old, &QObject::destroyed, this, &RenderWidget::slotWidgetDestructed);
         old->hide();
-        if (OrvelWidget* engine = engineWidget(old); engine && engine->widgetState()->renderWidget == this)
+        if (OrvelWidget* engine = m_engineWidget; engine && engine->widgetState()->renderWidget == this)
             engine->widgetState()->renderWidget = nullptr;
         if (m_ownsWidget)
             old->deleteLater();
     }
     m_hostedWidget = widget;
+    m_engineWidget = widget ? engineWidget(widget) : nullptr;
     if (widget) {
         QWidget* contents = m_hostView ? m_hostView->QScrollArea::widget() : nullptr;
-        OrvelWidget* engine = engineWidget(widget);
-        if (engine)
+        OrvelWidget* engine = m_engineWidget;
+        if (engine) {
+            // One render widget at a time keeps the engine side, the one the widget names.
+            if (RenderWidget* previous = engine->widgetState()->renderWidget; previous && previous != this)
+                previous->forgetEngineWidget(engine);
             engine->widgetState()->renderWidget = this;
+        }
         auto* view = qobject_cast<OrvelView*>(widget);
         // A child view inside an iframe or object is painted by the page; frame cells stay real
         // child widgets.
@@ -215,7 +226,7 @@ void RenderWidget::installWidget(QWidget* widget)
             view->setHasStaticBackground(false);
         connect(widget, &QObject::destroyed, this, &RenderWidget::slotWidgetDestructed);
         widget->installEventFilter(this);
-        if (isOffscreenWidget(widget) && !qobject_cast<QFrame*>(widget))
+        if (hostsOffscreenWidget() && !qobject_cast<QFrame*>(widget))
             widget->setAttribute(Qt::WA_NoSystemBackground);
         if (widget->focusPolicy() > Qt::StrongFocus)
             widget->setFocusPolicy(Qt::StrongFocus);
@@ -245,7 +256,7 @@ void RenderWidget::resizeHostedWidget(int width, int height)
         widget->resize(size);
     // A hidden offscreen view hears of its new size at once, so that it lays its document out for
     // the next paint of the page.
-    if (isOffscreenWidget(widget) && !widget->isVisible()) {
+    if (hostsOffscreenWidget() && !widget->isVisible()) {
         if (qobject_cast<OrvelView*>(widget)) {
             QResizeEvent resize(size, size);
             (widget->*(&ResizeAccess::resizeEvent))(&resize);
@@ -260,7 +271,7 @@ void RenderWidget::layout()
         resizeHostedWidget(boxWidth() - borderLeftWidth() - borderRightWidth() - paddingLeft() - paddingRight(),
             boxHeight() - borderTopWidth() - borderBottomWidth() - paddingTop() - paddingBottom());
     }
-    if (!isOffscreenWidget(m_hostedWidget)) {
+    if (!hostsOffscreenWidget()) {
         DOM::DocumentImpl* doc = document();
         OrvelPart* component = doc ? doc->part() : nullptr;
         const bool framed = component && component->parentPart();

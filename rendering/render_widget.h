@@ -14,6 +14,7 @@ class QWidget;
 
 namespace orvel {
 
+class OrvelWidget;
 class RenderArena;
 
 // A replaced box that hosts a Qt widget: a form control, the view of a child component, a media
@@ -81,6 +82,13 @@ public:
     // The hosted widget; null when none was installed or it died.
     virtual QWidget* widget() const { return m_hostedWidget; }
     QWidget* hostedWidget() const { return m_hostedWidget; }
+    // The engine side of the hosted widget is going (its Qt side goes after it), or another render
+    // widget hosts it now.
+    void forgetEngineWidget(const OrvelWidget* engine)
+    {
+        if (m_engineWidget == engine)
+            m_engineWidget = nullptr;
+    }
     OrvelView* hostView() const { return m_hostView; }
     // Installs (or, with null, removes) the hosted widget.
     void installWidget(QWidget* widget);
@@ -143,8 +151,12 @@ private:
     void placeLargeHostedView(int& x, int& y);
     void prepareBuffers();
     void destroy();
+    bool hostsOffscreenWidget() const;
 
     QWidget* m_hostedWidget = nullptr;
+    // The hosted widget as an engine widget, null for a plain Qt one. Every event the widget gets
+    // asks for it, and the cast that finds it crosses from the Qt base to a second base.
+    OrvelWidget* m_engineWidget = nullptr;
     OrvelView* m_hostView = nullptr;
     QPointer<QWidget> m_widgetUnderMouse;
     QPixmap* m_offscreenBuffers[2] = {nullptr, nullptr};

@@ -63,7 +63,7 @@ void RenderWidget::paint(PaintInfo& info, int tx, int ty)
     placeLargeHostedView(x, y);
     m_hostView->setWidgetVisible(this, true);
     QWidget* widget = m_hostedWidget;
-    if (!isOffscreenWidget(widget)) {
+    if (!hostsOffscreenWidget()) {
         m_hostView->addChild(widget, x, y);
         widget->show();
         return;
@@ -123,8 +123,7 @@ void RenderWidget::paintDecorations(PaintInfo& info, int tx, int ty)
     const QColor background = s->backgroundColor();
     // Other widgets draw their own background.
     if (qobject_cast<QAbstractScrollArea*>(m_hostedWidget)
-        || (isOffscreenWidget(m_hostedWidget)
-            && (hasImage || (background.isValid() && background.alpha() != 0 && cssBorders))))
+        || (hostsOffscreenWidget() && (hasImage || (background.isValid() && background.alpha() != 0 && cssBorders))))
         paintBackgroundLayers(info.painter, background, &s->backgroundLayers(), r, tx, ty, boxWidth(), boxHeight());
     if (cssBorders && hasVisibleBorder(s))
         paintBorder(info.painter, tx, ty, boxWidth(), boxHeight(), s);

@@ -5,6 +5,8 @@
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -22,6 +24,23 @@ void OrvelWidgetState::setOffscreen(bool on)
     widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (OrvelView* host = renderWidget->hostView())
         widget->removeEventFilter(host);
+}
+
+OrvelWidget::~OrvelWidget()
+{
+    // The render widget hosting this one keeps this part of it; what is left of the widget while
+    // its Qt base is destroyed, events and all, is a plain widget.
+    if (RenderWidget* host = m_state->renderWidget)
+        host->forgetEngineWidget(this);
+    delete m_state;
+}
+
+void OrvelWidget::polishNow(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->ensurePolished();
+    QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
 }
 
 QPoint widgetContentPosition(const OrvelWidgetState* state)

@@ -37,7 +37,7 @@ public:
         : m_state(new OrvelWidgetState)
     {
     }
-    ~OrvelWidget() { delete m_state; }
+    ~OrvelWidget();
     OrvelWidget(const OrvelWidget&) = delete;
     OrvelWidget& operator=(const OrvelWidget&) = delete;
 
@@ -47,6 +47,11 @@ public:
         if (widget)
             widget->m_state->engineMode = mode;
     }
+    // Polishes a widget the engine has made and set up, and takes off the queue the request to polish
+    // it that Qt posted when it was made. A widget destroyed with an event still queued searches the
+    // thread's whole queue for it, and a page drops its widgets by the hundred at once: with their
+    // requests still queued, a quadratic teardown. The widget is left as the request would leave it.
+    static void polishNow(QWidget* widget);
 
 private:
     OrvelWidgetState* m_state;

@@ -731,6 +731,15 @@ void RenderTreeTest::documentDetachTearsDownWholeTree_data()
            "<div style='overflow: hidden; height: 10px'><div style='position: relative'>d"
            "<div style='overflow: auto; height: 5px'>e</div></div></div>"
            "<div style='position: relative; z-index: 0'><div style='position: fixed; z-index: 5'>f</div></div>";
+    // The blocks above keep the positioned objects and floats in their lists while these go first;
+    // a list longer than 32 keeps its gone objects apart until it is read.
+    QString positioned;
+    for (int i = 0; i < 40; ++i)
+        positioned += QStringLiteral("<div><span style='position: absolute; top: %1px'>p</span></div>").arg(i);
+    QTest::newRow("positioned objects and floats in the lists above")
+        << "<div style='position: relative'><div><div id=k>" + positioned
+            + "<div style='float: left; height: 50px'>f</div></div></div>"
+              "<div>overhung</div><div><span style='position: fixed'>x</span>b</div></div>";
     // The counters go together, nested scopes and their members in no particular order.
     QTest::newRow("nested counter scopes")
         << "<style>div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '.') }"

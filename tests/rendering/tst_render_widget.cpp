@@ -1,6 +1,7 @@
 #include "widget_fixture.h"
 
 #include "core/element_impl.h"
+#include "rendering/render_form_buttons.h"
 #include "rendering/render_layer.h"
 
 #include <QCheckBox>
@@ -49,6 +50,7 @@ private slots:
     void widgetSizeIsCapped();
     void hiddenStyleHidesWidget();
     void detachWaitsForLastReference();
+    void widgetDeletedByItsOwner_data();
     void widgetDeletedByItsOwner();
     void palette_data();
     void palette();
@@ -273,13 +275,24 @@ void RenderWidgetTest::detachWaitsForLastReference()
     element->deref();
 }
 
+void RenderWidgetTest::widgetDeletedByItsOwner_data()
+{
+    QTest::addColumn<bool>("engineWidget");
+    QTest::newRow("plain widget") << false;
+    // Parked offscreen and painted into the page: the box must not ask the gone widget's state.
+    QTest::newRow("offscreen engine widget") << true;
+}
+
 void RenderWidgetTest::widgetDeletedByItsOwner()
 {
+    QFETCH(bool, engineWidget);
     RenderPage page(hostPage);
-    auto* edit = new QLineEdit;
-    TestHost* host = paintedHost(page, edit);
+    QWidget* widget = engineWidget ? static_cast<QWidget*>(new orvel::CheckBoxWidget(nullptr)) : new QLineEdit;
+    TestHost* host = paintedHost(page, widget);
     QVERIFY(host);
-    delete edit;
+    QCOMPARE(host->isOrvelWidgetActive(), engineWidget);
+    delete widget;
+    QVERIFY(!host->isOrvelWidgetActive());
     QVERIFY(!host->widget());
     QVERIFY(!page.view.isWidgetVisible(host));
     // Later passes do only the box's own work.

@@ -74,6 +74,18 @@ public:
     QWidget* contents;
 };
 
+// Counts the polish requests that reach a widget.
+class PolishRequestCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PolishRequest)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 int extentOf(const QScrollBar* bar)
 {
     return bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
@@ -345,6 +357,14 @@ void ScrollBarsTest::barsLiveInTheContentsWidget()
     QCOMPARE(bar->parentWidget(), page.contents);
     QVERIFY(!bar->isWindow());
     QVERIFY(bar->testAttribute(Qt::WA_NoSystemBackground));
+    // Shown, so polished, and with nothing left queued for the event loop to polish: a bar that
+    // goes with its page has no queued event to be searched for.
+    QVERIFY(bar->testAttribute(Qt::WA_WState_Polished));
+    PolishRequestCounter polishRequests;
+    bar->installEventFilter(&polishRequests);
+    QCoreApplication::sendPostedEvents(bar, QEvent::PolishRequest);
+    bar->removeEventFilter(&polishRequests);
+    QCOMPARE(polishRequests.count, 0);
 
     // Placed inside the borders, at the layer's position in the document.
     page.setStyle(QStringLiteral("box"), QStringLiteral("border: 3px solid black"));
