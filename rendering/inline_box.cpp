@@ -1435,11 +1435,16 @@ void RootInlineBox::alignVertically(int& blockHeight)
     LineMaxima maxima;
     const bool firstLine = onFirstLine();
     m_height = m_object->lineHeight(firstLine);
-    // A cell answers where its first line's baseline lands inside it, borders and paddings
-    // included; the line itself measures from the plain block rule.
-    m_baseline = m_object->isTableCellObject()
-        ? static_cast<const RenderBlock*>(m_object)->RenderBlock::baselinePosition(firstLine)
-        : m_object->baselinePosition(firstLine);
+    // A block that sits on no line of its own takes its line's baseline from the line height just
+    // asked, as its baselinePosition would after asking it again. A cell answers where its first
+    // line's baseline lands inside it, borders and paddings included; the line itself measures
+    // from the plain block rule.
+    if (!m_object->flag(RenderObject::IsAtomicInline))
+        m_baseline = m_object->baselineForLineHeight(firstLine, m_height);
+    else if (m_object->isTableCellObject())
+        m_baseline = static_cast<const RenderBlock*>(m_object)->RenderBlock::baselinePosition(firstLine);
+    else
+        m_baseline = m_object->baselinePosition(firstLine);
     if (holdsText() || strict) {
         maxima.ascent = std::max(maxima.ascent, m_baseline);
         maxima.descent = std::max(maxima.descent, m_height - m_baseline);
