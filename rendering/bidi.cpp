@@ -765,7 +765,15 @@ bool walkLeftToRightLine(
         // the leaves before the last are in, the last one's ends at the last position.
         if (leaf)
             addPlainLineRun(state, arena, leaf, leafStart, lastPos.offset + 1);
-        incrementPosition(state.runEnd, nullptr);
+            // The walk stepped on from each last position as closeRun steps on from the run's end:
+            // where it stopped is the position after the last one.
+#ifndef QT_NO_DEBUG
+        FlowPosition after = lastPos;
+        incrementPosition(after, nullptr);
+        Q_ASSERT_X(after == current && after.endOfInline == current.endOfInline, "walkLeftToRightLine",
+            "the walk stopped elsewhere than after its last position");
+#endif
+        state.runEnd = current;
         state.runStart = state.runEnd;
         s_runs.runDirection = QChar::DirON;
         status.end = QChar::DirON;
