@@ -631,11 +631,14 @@ bool walkLeftToRightLine(
     const bool runsAsPassed = !start.endOfInline;
     RenderObject* leaf = nullptr;
     int leafStart = start.offset;
+    // The leaf's characterCount: its text's length, 1 for any other leaf.
+    int leafLength = 0;
     while (!(current == end) && current.object) {
         RenderObject* o = current.object;
         if (o != leaf) {
             if (leaf && runsAsPassed) {
-                addPlainLineRun(state, arena, leaf, leafStart, lengthOf(leaf));
+                Q_ASSERT(leafLength == lengthOf(leaf));
+                addPlainLineRun(state, arena, leaf, leafStart, leafLength);
                 leafStart = 0;
             }
             leaf = o;
@@ -643,6 +646,7 @@ bool walkLeftToRightLine(
         if (embeddingAround(block, o, checkedParent))
             return false;
         const int length = o->isTextObject() ? int(static_cast<const RenderText*>(o)->text().length()) : 0;
+        leafLength = o->isTextObject() ? length : 1;
         if (!o->isTextObject() || current.offset < 0 || current.offset >= length) {
             // No text direction here: a neutral that changes nothing but the last direction.
             last = lastAfterNeutral(last, QChar::DirON);
