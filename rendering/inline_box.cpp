@@ -75,20 +75,26 @@ void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
     }
 }
 
+// A padding as RenderObject::paddingTop and paddingBottom resolve it: only a percentage asks
+// the object (it resolves against the containing block); a padding never set is none.
+int flowPadding(const RenderObject* flow, const Length& padding, bool top)
+{
+    if (padding.isFixed())
+        return padding.value();
+    if (!padding.isPercent())
+        return 0;
+    return top ? flow->RenderObject::paddingTop() : flow->RenderObject::paddingBottom();
+}
+
 // The border and padding above and below an inline flow's boxes. No flow class has edges of
-// its own, so they are read from the style; only a padding that is not a fixed length asks the
-// object (a percentage resolves against the containing block).
+// its own, so they are read from the style.
 void flowVerticalEdges(const RenderObject* flow, int& above, int& below)
 {
     const RenderStyle* s = flow->style();
     if (!s)
         return;
-    const Length paddingTop = s->paddingTop();
-    const Length paddingBottom = s->paddingBottom();
-    above = s->border(RenderStyle::TopSide).width()
-        + (paddingTop.isFixed() ? paddingTop.value() : flow->RenderObject::paddingTop());
-    below = s->border(RenderStyle::BottomSide).width()
-        + (paddingBottom.isFixed() ? paddingBottom.value() : flow->RenderObject::paddingBottom());
+    above = s->border(RenderStyle::TopSide).width() + flowPadding(flow, s->paddingTop(), true);
+    below = s->border(RenderStyle::BottomSide).width() + flowPadding(flow, s->paddingBottom(), false);
 }
 
 // Whether the block's nearest real object lives in a strict-mode document.
