@@ -1219,14 +1219,17 @@ void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
 {
     // A text sits on its parent's baseline, and the parent of a text box is nearly always this
     // box's object: its shift is asked once for all of them. Until placed, a flow box holds its
-    // own shift as its y (the loop one level up put it there).
-    bool ownShiftKnown = !isRootBox();
-    int ownShift = m_y;
+    // own shift as its y (the loop one level up put it there); a block that sits on no line has
+    // none.
+    bool ownShiftKnown = !isRootBox() || !m_object->isInlineLevel();
+    int ownShift = isRootBox() ? 0 : m_y;
     // Texts of one style and line height share a baseline. A flow box already holds the height
     // and baseline of its object's own style (the loop one level up set them), which are those of
-    // the texts it holds unless a first-line style comes between them.
+    // the texts it holds unless a first-line style comes between them; so does the line of a
+    // block that is no atomic inline (alignVertically set them by the same rule).
     TextBaseline known;
-    if (!isRootBox() && !(onFirstLine() && m_object->flag(RenderObject::HasFirstLineStyle)))
+    if (!(onFirstLine() && m_object->flag(RenderObject::HasFirstLineStyle))
+        && !(isRootBox() && m_object->flag(RenderObject::IsAtomicInline)))
         known = TextBaseline {m_object->style(), m_height, m_baseline};
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
