@@ -223,7 +223,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         line.lineStillEmpty = true;
         const FlowPosition savedStart = start;
         const DirectionStatus savedStatus = state.status;
-        EmbeddingFrame* savedFrame = state.frame();
+        // Only a printed line may be done again (below), from the frame it started in.
+        EmbeddingFrame* savedFrame = paged ? state.frame() : nullptr;
         if (savedFrame)
             savedFrame->ref();
         const int savedHeight = boxHeight();
