@@ -170,9 +170,10 @@ void InlineBoxTest::verticalAlignment()
     QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
 }
 
-// The root boxes of the lines of block #b, with the test font (ascent 0.8 em, descent 0.2 em, no
-// leading), as "y/height/baseline" line by line: (markup, css, the lines, the block's height). A
-// line's box takes the height and baseline of its block's line height, then shrinks to its font.
+// The root boxes of the lines of block #b and the box of the text the line starts with, with the
+// test font (ascent 0.8 em, descent 0.2 em, no leading), as "y/height/baseline y/height/baseline"
+// line by line: (markup, css, the lines, the block's height). A line's box and the boxes of the
+// block's own text take the height and baseline of the block's line height, then shrink to the font.
 void InlineBoxTest::lineBoxesOfBlocks_data()
 {
     QTest::addColumn<QString>("markup");
@@ -181,27 +182,27 @@ void InlineBoxTest::lineBoxesOfBlocks_data()
     QTest::addColumn<int>("blockHeight");
     QTest::newRow("plain block") << "<p id=b>aaa</p>"
                                  << ""
-                                 << "0/10/8" << 10;
+                                 << "0/10/8 0/10/8" << 10;
     // The 20 px of leading go half above the font, which the box shrinks to.
     QTest::newRow("line height taller than the font") << "<p id=b style='line-height:30px'>aaa</p>"
                                                       << ""
-                                                      << "10/10/8" << 30;
+                                                      << "10/10/8 10/10/8" << 30;
     // "aaa bbb" in the 20 px first-line font is wider than the block: the second line is in the
     // block's own 10 px font.
     QTest::newRow("first-line font") << "<p id=b>aaa bbb</p>"
                                      << "p::first-line { font-size: 20px }"
-                                     << "0/20/16 20/10/8" << 30;
+                                     << "0/20/16 0/20/16, 20/10/8 20/10/8" << 30;
     QTest::newRow("first-line line height") << "<p id=b>aaa bbb</p>"
                                             << "p::first-line { font-size: 20px; line-height: 40px }"
-                                            << "10/20/16 40/10/8" << 50;
+                                            << "10/20/16 10/20/16, 40/10/8 40/10/8" << 50;
     // The lines of an atomic inline and of a cell measure by the same rule as any block's.
     QTest::newRow("inline-block") << "<p>aa<span id=b style='display:inline-block; line-height:30px'>x</span></p>"
                                   << ""
-                                  << "10/10/8" << 30;
+                                  << "10/10/8 10/10/8" << 30;
     QTest::newRow("table cell") << "<table style='border-spacing:0'><tr><td id=b style='padding:0; font-size:10px; "
                                    "line-height:30px; vertical-align:top'>x</td></tr></table>"
                                 << ""
-                                << "10/10/8" << 30;
+                                << "10/10/8 10/10/8" << 30;
 }
 
 void InlineBoxTest::lineBoxesOfBlocks()
@@ -214,10 +215,16 @@ void InlineBoxTest::lineBoxesOfBlocks()
     layOut(page);
     RenderBlock* block = blockById(page, QStringLiteral("b"));
     QVERIFY(block);
+    auto describe = [](const InlineBox* box) {
+        return QStringLiteral("%1/%2/%3").arg(box->y()).arg(box->height()).arg(box->baseline());
+    };
     QStringList placed;
-    for (const RootInlineBox* line : linesOf(block))
-        placed << QStringLiteral("%1/%2/%3").arg(line->y()).arg(line->height()).arg(line->baseline());
-    QCOMPARE(placed.join(QLatin1Char(' ')), lines);
+    for (const RootInlineBox* line : linesOf(block)) {
+        const InlineBox* text = line->firstChildBox();
+        QVERIFY(text && text->isTextBox());
+        placed << describe(line) + QLatin1Char(' ') + describe(text);
+    }
+    QCOMPARE(placed.join(QStringLiteral(", ")), lines);
     QCOMPARE(block->boxHeight(), blockHeight);
 }
 
