@@ -631,11 +631,14 @@ bool walkLeftToRightLine(
     const bool runsAsPassed = !start.endOfInline;
     RenderObject* leaf = nullptr;
     int leafStart = start.offset;
+    // The leaf's characterCount: its text's length, 1 for any other leaf.
+    int leafLength = 0;
     while (!(current == end) && current.object) {
         RenderObject* o = current.object;
         if (o != leaf) {
             if (leaf && runsAsPassed) {
-                addPlainLineRun(state, arena, leaf, leafStart, lengthOf(leaf));
+                Q_ASSERT(leafLength == lengthOf(leaf));
+                addPlainLineRun(state, arena, leaf, leafStart, leafLength);
                 leafStart = 0;
             }
             leaf = o;
@@ -643,6 +646,7 @@ bool walkLeftToRightLine(
         if (embeddingAround(block, o, checkedParent))
             return false;
         const int length = o->isTextObject() ? int(static_cast<const RenderText*>(o)->text().length()) : 0;
+        leafLength = o->isTextObject() ? length : 1;
         if (!o->isTextObject() || current.offset < 0 || current.offset >= length) {
             // No text direction here: a neutral that changes nothing but the last direction.
             last = lastAfterNeutral(last, QChar::DirON);
@@ -765,7 +769,15 @@ bool walkLeftToRightLine(
         // the leaves before the last are in, the last one's ends at the last position.
         if (leaf)
             addPlainLineRun(state, arena, leaf, leafStart, lastPos.offset + 1);
-        incrementPosition(state.runEnd, nullptr);
+            // The walk stepped on from each last position as closeRun steps on from the run's end:
+            // where it stopped is the position after the last one.
+#ifndef QT_NO_DEBUG
+        FlowPosition after = lastPos;
+        incrementPosition(after, nullptr);
+        Q_ASSERT_X(after == current && after.endOfInline == current.endOfInline, "walkLeftToRightLine",
+            "the walk stopped elsewhere than after its last position");
+#endif
+        state.runEnd = current;
         state.runStart = state.runEnd;
         s_runs.runDirection = QChar::DirON;
         status.end = QChar::DirON;

@@ -75,20 +75,26 @@ void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
     }
 }
 
+// A padding as RenderObject::paddingTop and paddingBottom resolve it: only a percentage asks
+// the object (it resolves against the containing block); a padding never set is none.
+int flowPadding(const RenderObject* flow, const Length& padding, bool top)
+{
+    if (padding.isFixed())
+        return padding.value();
+    if (!padding.isPercent())
+        return 0;
+    return top ? flow->RenderObject::paddingTop() : flow->RenderObject::paddingBottom();
+}
+
 // The border and padding above and below an inline flow's boxes. No flow class has edges of
-// its own, so they are read from the style; only a padding that is not a fixed length asks the
-// object (a percentage resolves against the containing block).
+// its own, so they are read from the style.
 void flowVerticalEdges(const RenderObject* flow, int& above, int& below)
 {
     const RenderStyle* s = flow->style();
     if (!s)
         return;
-    const Length paddingTop = s->paddingTop();
-    const Length paddingBottom = s->paddingBottom();
-    above = s->border(RenderStyle::TopSide).width()
-        + (paddingTop.isFixed() ? paddingTop.value() : flow->RenderObject::paddingTop());
-    below = s->border(RenderStyle::BottomSide).width()
-        + (paddingBottom.isFixed() ? paddingBottom.value() : flow->RenderObject::paddingBottom());
+    above = s->border(RenderStyle::TopSide).width() + flowPadding(flow, s->paddingTop(), true);
+    below = s->border(RenderStyle::BottomSide).width() + flowPadding(flow, s->paddingBottom(), false);
 }
 
 // Whether the block's nearest real object lives in a strict-mode document.
@@ -1213,14 +1219,17 @@ void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
 {
     // A text sits on its parent's baseline, and the parent of a text box is nearly always this
     // box's object: its shift is asked once for all of them. Until placed, a flow box holds its
-    // own shift as its y (the loop one level up put it there).
-    bool ownShiftKnown = !isRootBox();
-    int ownShift = m_y;
+    // own shift as its y (the loop one level up put it there); a block that sits on no line has
+    // none.
+    bool ownShiftKnown = !isRootBox() || !m_object->isInlineLevel();
+    int ownShift = isRootBox() ? 0 : m_y;
     // Texts of one style and line height share a baseline. A flow box already holds the height
     // and baseline of its object's own style (the loop one level up set them), which are those of
-    // the texts it holds unless a first-line style comes between them.
+    // the texts it holds unless a first-line style comes between them; so does the line of a
+    // block that is no atomic inline (alignVertically set them by the same rule).
     TextBaseline known;
-    if (!isRootBox() && !(onFirstLine() && m_object->flag(RenderObject::HasFirstLineStyle)))
+    if (!(onFirstLine() && m_object->flag(RenderObject::HasFirstLineStyle))
+        && !(isRootBox() && m_object->flag(RenderObject::IsAtomicInline)))
         known = TextBaseline {m_object->style(), m_height, m_baseline};
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
@@ -1435,11 +1444,16 @@ void RootInlineBox::alignVertically(int& blockHeight)
     LineMaxima maxima;
     const bool firstLine = onFirstLine();
     m_height = m_object->lineHeight(firstLine);
-    // A cell answers where its first line's baseline lands inside it, borders and paddings
-    // included; the line itself measures from the plain block rule.
-    m_baseline = m_object->isTableCellObject()
-        ? static_cast<const RenderBlock*>(m_object)->RenderBlock::baselinePosition(firstLine)
-        : m_object->baselinePosition(firstLine);
+    // A block that sits on no line of its own takes its line's baseline from the line height just
+    // asked, as its baselinePosition would after asking it again. A cell answers where its first
+    // line's baseline lands inside it, borders and paddings included; the line itself measures
+    // from the plain block rule.
+    if (!m_object->flag(RenderObject::IsAtomicInline))
+        m_baseline = m_object->baselineForLineHeight(firstLine, m_height);
+    else if (m_object->isTableCellObject())
+        m_baseline = static_cast<const RenderBlock*>(m_object)->RenderBlock::baselinePosition(firstLine);
+    else
+        m_baseline = m_object->baselinePosition(firstLine);
     if (holdsText() || strict) {
         maxima.ascent = std::max(maxima.ascent, m_baseline);
         maxima.descent = std::max(maxima.descent, m_height - m_baseline);

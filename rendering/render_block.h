@@ -344,7 +344,7 @@ public:
     // Moves the height cursor below floats until needed fits beside them (or no float is left).
     void dropBelowFloatsToFit(int needed, int& available);
     RootInlineBox* buildLine(const FlowPosition& start, const FlowPosition& end);
-    InlineFlowBox* boxChainFor(RenderObject* object);
+    InlineFlowBox* boxChainFor(RenderObject* object, RenderArena* arena);
     void placeLineHorizontally(RootInlineBox* root, LineDirectionState& state);
     void placeLineVertically(RootInlineBox* root, bool paged);
     bool moveLineToNextPage(RootInlineBox* root);

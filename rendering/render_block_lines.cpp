@@ -223,7 +223,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         line.lineStillEmpty = true;
         const FlowPosition savedStart = start;
         const DirectionStatus savedStatus = state.status;
-        EmbeddingFrame* savedFrame = state.frame();
+        // Only a printed line may be done again (below), from the frame it started in.
+        EmbeddingFrame* savedFrame = paged ? state.frame() : nullptr;
         if (savedFrame)
             savedFrame->ref();
         const int savedHeight = boxHeight();
@@ -351,36 +352,38 @@ RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& e
 {
     InlineFlowBox* parentBox = nullptr;
     RenderObject* parentObject = nullptr;
+    RenderArena* arena = renderArena();
     for (DirectionRun* run = lineRuns().first; run; run = run->next) {
         RenderObject* o = run->object;
-        InlineBox* box = o->makeInlineBox(isPositionedObject(o), false);
+        InlineBox* box = o->isTextObject() ? static_cast<RenderText*>(o)->makeInlineBoxIn(arena)
+                                           : o->makeInlineBox(isPositionedObject(o), false);
         run->box = box;
         if (!box)
             continue;
         if (!parentBox || o->parent() != parentObject) {
             parentObject = o->parent();
-            parentBox = boxChainFor(parentObject);
+            parentBox = boxChainFor(parentObject, arena);
         }
         if (parentBox)
             parentBox->addChildBox(box);
     }
     InlineFlowBox* last = lastLineBox();
     if (!last || last->isBuilt())
-        last = boxChainFor(this);
+        last = boxChainFor(this, arena);
     RootInlineBox* root = static_cast<RootInlineBox*>(last);
     root->decideEdges(!end.object, end.offset == 0 ? end.object : nullptr);
     root->markBuilt();
     return root;
 }
 
-InlineFlowBox* RenderBlock::boxChainFor(RenderObject* object)
+InlineFlowBox* RenderBlock::boxChainFor(RenderObject* object, RenderArena* arena)
 {
     if (!object || !(object == this || object->isInlineFlowObject()))
         return nullptr;
     RenderFlow* flow = static_cast<RenderFlow*>(object);
     InlineFlowBox* box = flow->lastLineBox();
     if (!box || box->isBuilt() || box->lineNext()) {
-        box = static_cast<InlineFlowBox*>(flow->makeInlineBox(false, object == this));
+        box = static_cast<InlineFlowBox*>(flow->makeInlineBoxIn(arena, false, object == this));
         if (!box)
             return nullptr;
         box->setOnFirstLine(firstLineActive());
@@ -389,7 +392,7 @@ InlineFlowBox* RenderBlock::boxChainFor(RenderObject* object)
         return box;
     // A reused box already sits in its parent's box on this line.
     if (!box->parentFlow()) {
-        if (InlineFlowBox* parent = boxChainFor(object->parent()))
+        if (InlineFlowBox* parent = boxChainFor(object->parent(), arena))
             parent->addChildBox(box);
     }
     return box;

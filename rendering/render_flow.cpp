@@ -185,9 +185,13 @@ void RenderFlow::addChildAcrossContinuations(RenderObject* child, RenderObject* 
 
 InlineBox* RenderFlow::makeInlineBox(bool placeholder, bool rootLine)
 {
+    return makeInlineBoxIn(renderArena(), placeholder, rootLine);
+}
+
+InlineBox* RenderFlow::makeInlineBoxIn(RenderArena* arena, bool placeholder, bool rootLine)
+{
     if (!rootLine && (isReplacedObject() || flag(IsAtomicInline) || placeholder))
         return RenderBox::makeInlineBox(placeholder, rootLine);
-    RenderArena* arena = renderArena();
     if (!arena)
         return nullptr;
     InlineFlowBox* box = makeLineBox(arena);

@@ -84,6 +84,9 @@ public:
     InlineFlowBox* firstLineBox() const { return m_lineBoxHead; }
     InlineFlowBox* lastLineBox() const { return m_lineBoxTail; }
     InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    // makeInlineBox with the document's arena at hand: the line builder asks for a box of every
+    // inline flow on every line.
+    InlineBox* makeInlineBoxIn(RenderArena* arena, bool placeholder, bool rootLine);
     // The box of a new line (root box, for a block) or line piece (flow box, for an inline flow);
     // makeInlineBox links it into the list. SVG text makes boxes of its own kinds here.
     virtual InlineFlowBox* makeLineBox(RenderArena* arena);

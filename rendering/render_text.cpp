@@ -1086,7 +1086,11 @@ void RenderTextFragment::destroyFirstLetter()
 
 InlineBox* RenderText::makeInlineBox(bool, bool)
 {
-    RenderArena* arena = renderArena();
+    return makeInlineBoxIn(renderArena());
+}
+
+InlineBox* RenderText::makeInlineBoxIn(RenderArena* arena)
+{
     if (!arena)
         return nullptr;
     InlineTextBox* box = makeTextBox(arena);

@@ -49,6 +49,9 @@ public:
     void computeMinMaxWidths() override;
     void layout() override { }
     InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    // makeInlineBox with the document's arena at hand: the line builder asks for a box of every
+    // run of text.
+    InlineBox* makeInlineBoxIn(RenderArena* arena);
     void forgetInlineBox(InlineBox* box) override;
     void discardInlineBoxes() override;
     // The box of a new run of this text; makeInlineBox links it into the list. SVG text makes

@@ -56,6 +56,8 @@ private slots:
     void edgesAndHorizontalPlacement();
     void verticalAlignment_data();
     void verticalAlignment();
+    void lineBoxesOfBlocks_data();
+    void lineBoxesOfBlocks();
     void flowBoxesAndTheirTexts_data();
     void flowBoxesAndTheirTexts();
     void nestedShiftsOnFirstLine_data();
@@ -168,6 +170,64 @@ void InlineBoxTest::verticalAlignment()
     QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
 }
 
+// The root boxes of the lines of block #b and the box of the text the line starts with, with the
+// test font (ascent 0.8 em, descent 0.2 em, no leading), as "y/height/baseline y/height/baseline"
+// line by line: (markup, css, the lines, the block's height). A line's box and the boxes of the
+// block's own text take the height and baseline of the block's line height, then shrink to the font.
+void InlineBoxTest::lineBoxesOfBlocks_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("blockHeight");
+    QTest::newRow("plain block") << "<p id=b>aaa</p>"
+                                 << ""
+                                 << "0/10/8 0/10/8" << 10;
+    // The 20 px of leading go half above the font, which the box shrinks to.
+    QTest::newRow("line height taller than the font") << "<p id=b style='line-height:30px'>aaa</p>"
+                                                      << ""
+                                                      << "10/10/8 10/10/8" << 30;
+    // "aaa bbb" in the 20 px first-line font is wider than the block: the second line is in the
+    // block's own 10 px font.
+    QTest::newRow("first-line font") << "<p id=b>aaa bbb</p>"
+                                     << "p::first-line { font-size: 20px }"
+                                     << "0/20/16 0/20/16, 20/10/8 20/10/8" << 30;
+    QTest::newRow("first-line line height") << "<p id=b>aaa bbb</p>"
+                                            << "p::first-line { font-size: 20px; line-height: 40px }"
+                                            << "10/20/16 10/20/16, 40/10/8 40/10/8" << 50;
+    // The lines of an atomic inline and of a cell measure by the same rule as any block's.
+    QTest::newRow("inline-block") << "<p>aa<span id=b style='display:inline-block; line-height:30px'>x</span></p>"
+                                  << ""
+                                  << "10/10/8 10/10/8" << 30;
+    QTest::newRow("table cell") << "<table style='border-spacing:0'><tr><td id=b style='padding:0; font-size:10px; "
+                                   "line-height:30px; vertical-align:top'>x</td></tr></table>"
+                                << ""
+                                << "10/10/8 10/10/8" << 30;
+}
+
+void InlineBoxTest::lineBoxesOfBlocks()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, css);
+    QFETCH(QString, lines);
+    QFETCH(int, blockHeight);
+    RenderPage page(strictDoctype + markup, pageCss + QLatin1Char(' ') + css);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("b"));
+    QVERIFY(block);
+    auto describe = [](const InlineBox* box) {
+        return QStringLiteral("%1/%2/%3").arg(box->y()).arg(box->height()).arg(box->baseline());
+    };
+    QStringList placed;
+    for (const RootInlineBox* line : linesOf(block)) {
+        const InlineBox* text = line->firstChildBox();
+        QVERIFY(text && text->isTextBox());
+        placed << describe(line) + QLatin1Char(' ') + describe(text);
+    }
+    QCOMPARE(placed.join(QStringLiteral(", ")), lines);
+    QCOMPARE(block->boxHeight(), blockHeight);
+}
+
 // The flow box of the span #t and the box of its text, on the block's only line, with the test
 // font (ascent 0.8 em, descent 0.2 em, no leading): (markup, css, the flow box's y, height and
 // baseline, the text box's y, height and baseline, the block's height)
@@ -188,9 +248,14 @@ void InlineBoxTest::flowBoxesAndTheirTexts_data()
         << "" << -5 << 21 << 13 << 0 << 10 << 8 << 10;
     QTest::newRow("paddings in em") << "aaa<span id=t style='padding: 0.5em 0 1em'>bbb</span>"
                                     << "" << -5 << 25 << 13 << 0 << 10 << 8 << 10;
+    QTest::newRow("borders, no paddings")
+        << "aaa<span id=t style='border-top: 2px solid; border-bottom: 1px solid'>bbb</span>"
+        << "" << -2 << 13 << 10 << 0 << 10 << 8 << 10;
     // Percentages of the 100 px block.
     QTest::newRow("percentage paddings") << "aaa<span id=t style='padding: 10% 0 5%'>bbb</span>"
                                          << "" << -10 << 25 << 18 << 0 << 10 << 8 << 10;
+    QTest::newRow("a percentage padding above, none below") << "aaa<span id=t style='padding-top: 10%'>bbb</span>"
+                                                            << "" << -10 << 20 << 18 << 0 << 10 << 8 << 10;
     // A 30 px line-height: the half-leading of 5 px goes above and below the 20 px font, and
     // both boxes then shrink to the font.
     QTest::newRow("own font and line height") << "aaa<span id=t style='font-size: 20px; line-height: 30px'>bbb</span>"
