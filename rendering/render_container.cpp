@@ -275,7 +275,8 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         if (RenderLayer* layer = enclosingLayer())
             layer->setContentVisible(true);
     }
-    if (holdsInlineChildren()) {
+    // Only the blocks and the inline flows hold inline children.
+    if (holdsInlineChildren() && static_cast<RenderFlow*>(this)->inlineChangeMayMarkLines()) {
         if (appended ? !child->isFloatOrOutOfFlow() : !child->flag(IsFloatingBox))
             noteChildInlineChange(child);
     }
