@@ -1411,7 +1411,7 @@ void RenderObject::markStaleAsLinked()
         parent->m_flags |= ChildLayoutPending;
         if (grandParent && grandParent->isBlockClass())
             static_cast<RenderBlock*>(grandParent)->noteChildLayoutTouched(parent);
-        else if (grandParent)
+        else if (grandParent && (!grandParent->isInlineFlowClass() || !(grandParent->flags() & anyLayoutPending)))
             parent->noteTouched(false);
         if (!grandParent || !grandParent->flag(ChildLayoutPending)
             || (parent->m_style && parent->m_style->isPositioned()))
