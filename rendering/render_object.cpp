@@ -1387,9 +1387,25 @@ void RenderObject::markStaleAsLinked()
     // walks of both marks would stop at the parent (the layout one goes on only for the parent's first child), and
     // what is left are this object's own marks and their word to its block.
     constexpr quint32 parentMarks = PreLayoutRepaintPending | DescendantWidthBoundsStale;
-    if (!m_parent || (m_parent->m_flags & parentMarks) != parentMarks || (m_style && m_style->isPositioned())) {
+    if (!m_parent) {
         invalidateWidthBounds();
         markNeedsLayout(true);
+        return;
+    }
+    if ((m_parent->m_flags & parentMarks) != parentMarks || (m_style && m_style->isPositioned())) {
+        // As invalidateWidthBounds() and markNeedsLayout() go, but the object's two marks tell its block in one climb.
+        const bool wasPending = flag(SelfLayoutPending);
+        m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale | SelfLayoutPending;
+        noteTouchedForBoth();
+        for (RenderObject* a = m_parent; a && !a->flag(DescendantWidthBoundsStale); a = a->parent())
+            a->setFlag(DescendantWidthBoundsStale, true);
+        if (wasPending)
+            return;
+        if (!flag(PreLayoutRepaintPending)) {
+            m_flags |= PreLayoutRepaintPending;
+            markPreLayoutRepaintAbove(false);
+        }
+        markContainingChain();
         return;
     }
     const bool wasPending = flag(SelfLayoutPending);
