@@ -369,6 +369,8 @@ public:
         noteChildTouchedQuickly(child, true);
         noteChildTouchedQuickly(child, false);
     }
+    // For a child whose layout is newly marked.
+    void noteChildLayoutTouched(RenderObject* child) { noteChildTouchedQuickly(child, false); }
     void noteChildLeaving(RenderObject* child);
     bool dirtyChildrenKnown(bool widthBounds) const
     {

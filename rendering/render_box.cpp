@@ -983,30 +983,34 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     const RenderStyle* s = style();
     const bool canvas = isCanvasObject();
 
+    // The placement flags are worked out together and set at once.
+    quint32 placement = flags();
+    const auto put = [&placement](Flag f, bool on) { placement = on ? (placement | f) : (placement & ~quint32(f)); };
+
     // The document element's background covers the canvas; the canvas paints it in its own
     // background phase, under everything stacked below zero.
     if (isRoot() || canvas)
-        setFlag(PaintsDecorations, true);
+        put(PaintsDecorations, true);
 
     const int display = s->display();
     if (display == RenderStyle::Inline || display == RenderStyle::InlineBlock || display == RenderStyle::InlineTable)
-        setFlag(IsInlineLevel, true);
+        put(IsInlineLevel, true);
     else if (display == RenderStyle::RunIn)
-        setFlag(IsInlineLevel, isInlineLevel() && parent() && parent()->holdsInlineChildren());
+        put(IsInlineLevel, isInlineLevel() && parent() && parent()->holdsInlineChildren());
     else
-        setFlag(IsInlineLevel, false);
+        put(IsInlineLevel, false);
     if (display == RenderStyle::InlineBlock || display == RenderStyle::InlineTable)
-        setFlag(IsAtomicInline, true);
+        put(IsAtomicInline, true);
 
     if (s->isPositioned()) {
-        setFlag(IsOutOfFlowPositioned, true);
-        setFlag(IsFloatingBox, false);
-        setFlag(IsRelativelyPositioned, false);
+        put(IsOutOfFlowPositioned, true);
+        put(IsFloatingBox, false);
+        put(IsRelativelyPositioned, false);
     } else {
         // The root object stays out of flow: it holds the root layer.
-        setFlag(IsOutOfFlowPositioned, canvas);
-        setFlag(IsFloatingBox, s->isFloating() && !isTableCellObject());
-        setFlag(IsRelativelyPositioned, s->position() == RenderStyle::RelativePosition);
+        put(IsOutOfFlowPositioned, canvas);
+        put(IsFloatingBox, s->isFloating() && !isTableCellObject());
+        put(IsRelativelyPositioned, s->position() == RenderStyle::RelativePosition);
     }
 
     bool clips = false;
@@ -1023,7 +1027,8 @@ void RenderBox::setStyle(RenderStyle* newStyle)
                 clips = false;
         }
     }
-    setFlag(ClipsOverflow, clips);
+    put(ClipsOverflow, clips);
+    assignPlacementFlags(placement);
     // The block recorded where its children stacked as they were; a child that floats or is
     // positioned now, or no longer, stacks differently from itself on, though it changed no size.
     const bool outOfFlow = flag(IsFloatingBox) || flag(IsOutOfFlowPositioned);

@@ -275,7 +275,10 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         if (RenderLayer* layer = enclosingLayer())
             layer->setContentVisible(true);
     }
-    if (holdsInlineChildren()) {
+    // Only the blocks and the inline flows hold inline children, as their flags tell without a virtual question.
+    const bool inlineChildren
+        = isInlineFlowClass() || (isBlockClass() && static_cast<const RenderBlock*>(this)->inlineContent());
+    if (inlineChildren && static_cast<RenderFlow*>(this)->inlineChangeMayMarkLines()) {
         if (appended ? !child->isFloatOrOutOfFlow() : !child->flag(IsFloatingBox))
             noteChildInlineChange(child);
     }

@@ -100,6 +100,17 @@ public:
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     virtual void dropLastLineBox(RenderArena* arena);
     void noteChildInlineChange(RenderObject* child) override;
+    // Whether noteChildInlineChange() has lines to look at: not while a block's own layout is marked (its lines are
+    // all built again), nor in an inline without boxes whose parent's own layout is marked. Most children are linked
+    // into flows like that while a page loads.
+    bool inlineChangeMayMarkLines() const
+    {
+        if (!parent())
+            return false;
+        if (isBlockClass() && flag(SelfLayoutPending) && (!isInlineLevel() || flag(IsAtomicInline)))
+            return false;
+        return m_lineBoxHead || (isInlineLevel() && !parent()->flag(SelfLayoutPending));
+    }
     // Forgets the remembered looks over a container's children (back over boxless ones, forward
     // over floats); called when a child may have gained a box on the lines, the children changed
     // order, a child started or stopped floating or being positioned, or a container goes away.

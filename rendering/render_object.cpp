@@ -1387,9 +1387,25 @@ void RenderObject::markStaleAsLinked()
     // walks of both marks would stop at the parent (the layout one goes on only for the parent's first child), and
     // what is left are this object's own marks and their word to its block.
     constexpr quint32 parentMarks = PreLayoutRepaintPending | DescendantWidthBoundsStale;
-    if (!m_parent || (m_parent->m_flags & parentMarks) != parentMarks || (m_style && m_style->isPositioned())) {
+    if (!m_parent) {
         invalidateWidthBounds();
         markNeedsLayout(true);
+        return;
+    }
+    if ((m_parent->m_flags & parentMarks) != parentMarks || (m_style && m_style->isPositioned())) {
+        // As invalidateWidthBounds() and markNeedsLayout() go, but the object's two marks tell its block in one climb.
+        const bool wasPending = flag(SelfLayoutPending);
+        m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale | SelfLayoutPending;
+        noteTouchedForBoth();
+        for (RenderObject* a = m_parent; a && !a->flag(DescendantWidthBoundsStale); a = a->parent())
+            a->setFlag(DescendantWidthBoundsStale, true);
+        if (wasPending)
+            return;
+        if (!flag(PreLayoutRepaintPending)) {
+            m_flags |= PreLayoutRepaintPending;
+            markPreLayoutRepaintAbove(false);
+        }
+        markContainingChain();
         return;
     }
     const bool wasPending = flag(SelfLayoutPending);
@@ -1403,9 +1419,19 @@ void RenderObject::markStaleAsLinked()
     else if (!m_parent->isInlineFlowClass() || !(m_parent->flags() & anyLayoutPending))
         noteTouchedForBoth();
     if (!wasPending && !m_parent->flag(ChildLayoutPending)) {
-        // The first step of the containing chain: in flow, the container is the parent, which is not marked yet.
-        m_parent->setFlag(ChildLayoutPending, true);
-        m_parent->markContainingChain();
+        // The first step of the containing chain: in flow, the container is the parent, which is not marked yet. The
+        // parent's mark tells its block, as setFlag() would; its own chain is marked already when its parent carries
+        // the mark and it stays in that parent's flow, and the climb would stop at once.
+        RenderObject* parent = m_parent;
+        RenderObject* grandParent = parent->m_parent;
+        parent->m_flags |= ChildLayoutPending;
+        if (grandParent && grandParent->isBlockClass())
+            static_cast<RenderBlock*>(grandParent)->noteChildLayoutTouched(parent);
+        else if (grandParent && (!grandParent->isInlineFlowClass() || !(grandParent->flags() & anyLayoutPending)))
+            parent->noteTouched(false);
+        if (!grandParent || !grandParent->flag(ChildLayoutPending)
+            || (parent->m_style && parent->m_style->isPositioned()))
+            parent->markContainingChain();
     }
 }
 
@@ -1901,13 +1927,18 @@ void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject
         RenderObject::setStyle(newStyle);
         return;
     }
-    // As setStyle() goes for a first style without a background image or a fixed place, before any parent.
-    settleZIndex(newStyle);
+    // As setStyle() goes for a first style without a background image or a fixed place, before any parent. The holder
+    // settled this very style's stacking and gave the canvas its outline when it took it; only the root settles a
+    // style differently from the objects below it.
+    const bool settled = !holder->isRoot();
+    if (!settled)
+        settleZIndex(newStyle);
     m_style = newStyle;
     newStyle->ref();
     setFlag(PaintsDecorations, decorated && paintsBackgroundOrBorder(newStyle));
     setFlag(HasFirstLineStyle, holder->flag(HasFirstLineStyle));
-    noteOutlineExtentOf(newStyle);
+    if (!settled)
+        noteOutlineExtentOf(newStyle);
 }
 
 bool RenderObject::tryPositionOnlyUpdate()

@@ -548,6 +548,14 @@ protected:
     // the holder took it through setStyle(), and is taken from the holder's flags; a holder that paints decorations
     // (which a background image does) and a fixed style take the whole way.
     void setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder);
+    // Sets the flags that say how the object is placed (none of them marks anything stale) to their new values at
+    // once; a change of floating or being out of flow is told as setFlag() tells it.
+    void assignPlacementFlags(quint32 flags)
+    {
+        if (m_parent && ((m_flags ^ flags) & (IsFloatingBox | IsOutOfFlowPositioned)))
+            noteFlowPlacementChange();
+        m_flags = flags;
+    }
 
 private:
     // Whether the document has let go of its root object.

@@ -1,9 +1,11 @@
-#include "render_fixture.h"
+#include "line_fixture.h"
 
 #include "core/character_data_impl.h"
+#include "core/document_fragment_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "html/html_element_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -13,7 +15,35 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using orvel::RenderObject;
+
+namespace {
+
+// Where every object of the page lies and what its lines hold, one object a line.
+QString treeGeometry(const orvel::RenderCanvas* top)
+{
+    QString out = QStringLiteral("document %1x%2\n").arg(top->documentWidth()).arg(top->documentHeight());
+    std::function<void(const RenderObject*, int)> walk = [&](const RenderObject* o, int depth) {
+        out += QStringLiteral("%1%2 %3,%4 %5x%6 widths %7 %8\n")
+                   .arg(QString(depth, QLatin1Char(' ')), QLatin1String(o->debugClassName()))
+                   .arg(o->xPosition())
+                   .arg(o->yPosition())
+                   .arg(o->boxWidth())
+                   .arg(o->boxHeight())
+                   .arg(o->minimumWidth())
+                   .arg(o->maximumWidth());
+        if (o->isBlockObject() && o->holdsInlineChildren())
+            out += lineGeometry(static_cast<const orvel::RenderBlock*>(o)) + QLatin1Char('\n');
+        for (const RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
+            walk(c, depth + 1);
+    };
+    walk(top, 0);
+    return out;
+}
+
+} // namespace
 
 class RenderTreeTest : public QObject {
     Q_OBJECT
@@ -52,6 +82,8 @@ private slots:
     void documentDetachTearsDownWholeTree();
     void firstInFlowChildFollowsChanges_data();
     void firstInFlowChildFollowsChanges();
+    void linkedContentLaysOutAsFromScratch_data();
+    void linkedContentLaysOutAsFromScratch();
 };
 
 // Allocations are rounded to 8 bytes; freed blocks below 400 bytes are handed out again for the same
@@ -877,6 +909,133 @@ void RenderTreeTest::firstInFlowChildFollowsChanges()
             walked = walked->nextSibling();
         QVERIFY2(box->firstInFlowChild() == walked, qPrintable(QStringLiteral("after edit %1").arg(i)));
     }
+}
+
+void RenderTreeTest::linkedContentLaysOutAsFromScratch_data()
+{
+    // Steps, one a string: "L" lays the page out; "#id+markup" appends the markup's nodes to the element, "#id^markup"
+    // puts them before its first child; "#id.n=text" sets the text of the element's child n; "#id!style" sets its
+    // style.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("steps");
+    const QString para = QStringLiteral("<div id=d><p id=p>one two</p></div>");
+    QTest::newRow("text appended to a laid-out paragraph") << para << QStringList {"L", "#p+ three four", "L"};
+    QTest::newRow("text put first in a laid-out paragraph") << para << QStringList {"L", "#p^zero ", "L"};
+    QTest::newRow("span appended to a laid-out paragraph, filled before layout")
+        << para << QStringList {"L", "#p+ <span id=s></span>", "#s+three", "#s+ <b>four</b>", "L"};
+    QTest::newRow("text into a laid-out span")
+        << "<p id=p>a <span id=s>b</span> c</p>" << QStringList {"L", "#s+ more words", "L", "#s^first ", "L"};
+    // The body holds twelve letters a line: "c" fits at the end of the first line, the long word does not.
+    const QString wrapped = QStringLiteral("<p id=p><span>aaaa bbbb </span><span id=s> dddddddddd</span></p>");
+    QTest::newRow("text that fits the line before, put first in a laid-out span")
+        << wrapped << QStringList {"L", "#s^<i>c</i>", "L"};
+    QTest::newRow("text that fits the line before, put before a laid-out span")
+        << wrapped << QStringList {"L", "#s<<i>c</i>", "L"};
+    QTest::newRow("text that fits the line before, put in an empty span")
+        << "<p><span>aaaa bbbb </span><span id=e></span><span> dddddddddd</span></p>" << QStringList {"L", "#e+c", "L"};
+    QTest::newRow("text into an empty laid-out span")
+        << "<p id=p>a <span id=s></span> c</p>" << QStringList {"L", "#s+filled", "L"};
+    QTest::newRow("text into an empty span in a laid-out span")
+        << "<p>a <span id=o>b <i id=s></i></span> c</p>" << QStringList {"L", "#s+deep words", "L"};
+    QTest::newRow("nested inlines built before the first layout")
+        << "<p id=p></p>" << QStringList {"#p+<span id=a><b id=b></b></span>", "#b+x", "#a+ y", "#p+ z", "L"};
+    QTest::newRow("block appended after layout, then filled")
+        << para << QStringList {"L", "#d+<div id=n></div>", "#n+<p id=q></p>", "#q+two words", "L"};
+    QTest::newRow("block appended to a block of inlines")
+        << para << QStringList {"L", "#p+<div id=n></div>", "#n+inside", "#p+ after", "L"};
+    QTest::newRow("positioned box appended after layout, then filled")
+        << "<div id=d style='position: relative'><p>one</p></div>"
+        << QStringList {"L", "#d+<div id=n style='position: absolute; top: 5px; left: 5px'></div>", "#n+in it",
+               "#n+<p>and more</p>", "L"};
+    QTest::newRow("inline block appended, filled before and after layout")
+        << para
+        << QStringList {"L", "#p+ <span id=i style='display: inline-block'></span>", "#i+x y", "L", "#i+ z", "L"};
+    QTest::newRow("float appended, then words beside it")
+        << "<div id=d></div>"
+        << QStringList {"L", "#d+<div id=f style='float: left; width: 20px; height: 20px'></div>", "#d+words beside",
+               "#f+in", "L"};
+    QTest::newRow("laid-out float filled") << "<div id=d><div id=f style='float: left'>a</div>words</div>"
+                                           << QStringList {"L", "#f+ b", "L", "#f+<p>c</p>", "L"};
+    QTest::newRow("laid-out inline block filled") << "<p id=p>a <span id=i style='display: inline-block'>b</span> c</p>"
+                                                  << QStringList {"L", "#i+ more", "L", "#i+<div>d</div>", "L"};
+    QTest::newRow("laid-out block filled") << para << QStringList {"L", "#d+<p>three</p>", "L", "#d^<p>zero</p>", "L"};
+    QTest::newRow("list item appended and filled")
+        << "<ul id=u><li>a</li></ul>" << QStringList {"L", "#u+<li id=l></li>", "#l+item", "L"};
+    QTest::newRow("table cell filled after layout")
+        << "<table><tr><td id=c>a</td></tr></table>" << QStringList {"L", "#c+<span>b</span>", "#c+ c", "L"};
+    QTest::newRow("white space between inlines appended")
+        << "<p id=p><span>a</span></p>" << QStringList {"L", "#p+ ", "#p+<span>b</span>", "L", "#p+ \n ", "L"};
+    QTest::newRow("white space given words")
+        << "<p id=p><span>a</span> <span>b</span></p>" << QStringList {"L", "#p.1= and ", "L", "#p.1= ", "L"};
+    QTest::newRow("white space given words before the first layout")
+        << "<p id=p><span>a</span> <span>b</span></p>" << QStringList {"#p.1= and ", "L"};
+    QTest::newRow("preserved white space appended") << "<pre id=p>a</pre>" << QStringList {"L", "#p+\n  b  \n", "L"};
+    QTest::newRow("restyled parent, then children appended")
+        << para << QStringList {"L", "#p!font-size: 20px", "#p+ bigger", "L"};
+    QTest::newRow("inline made a block, then filled")
+        << "<p>a <span id=s>b</span> c</p>" << QStringList {"L", "#s!display: block", "#s+ d", "L"};
+}
+
+// Content linked into the tree, before the first layout or after one, marks what it changes: the layout after it is
+// the one the page gets when everything is laid out again.
+void RenderTreeTest::linkedContentLaysOutAsFromScratch()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, steps);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='width: 120px'>") + markup + QStringLiteral("</body>"),
+        QStringLiteral("body { margin: 0; font-size: 10px } p { margin: 4px 0 }"));
+    int code = 0;
+    for (const QString& step : qAsConst(steps)) {
+        if (step == QLatin1String("L")) {
+            layOut(page);
+            continue;
+        }
+        const int at = step.indexOf(QRegularExpression(QStringLiteral("[+^<.!]")));
+        QVERIFY2(step.startsWith(QLatin1Char('#')) && at > 1, qPrintable(step));
+        auto* element = static_cast<DOM::HTMLElementImpl*>(page.byId(step.mid(1, at - 1)));
+        QVERIFY2(element, qPrintable(step));
+        const QChar op = step.at(at);
+        const QString argument = step.mid(at + 1);
+        if (op == QLatin1Char('+') || op == QLatin1Char('^') || op == QLatin1Char('<')) {
+            DOM::DocumentFragmentImpl* fragment = element->createContextualFragment(DOM::DOMString(argument));
+            // Made with a reference for the caller.
+            QVERIFY(fragment);
+            if (op == QLatin1Char('+'))
+                element->appendChild(fragment, code);
+            else if (op == QLatin1Char('^'))
+                element->insertBefore(fragment, element->firstChild(), code);
+            else
+                element->parentNode()->insertBefore(fragment, element, code);
+            fragment->deref();
+        } else if (op == QLatin1Char('.')) {
+            const int equals = argument.indexOf(QLatin1Char('='));
+            DOM::NodeImpl* child = element->firstChild();
+            for (int n = argument.left(equals).toInt(); child && n > 0; --n)
+                child = child->nextSibling();
+            QVERIFY2(child && child->isTextNode(), qPrintable(step));
+            static_cast<DOM::TextImpl*>(child)->setData(DOM::DOMString(argument.mid(equals + 1)), code);
+        } else {
+            element->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(argument), code);
+        }
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+    }
+    page.root()->recomputeWidthBounds();
+    const QString changed = treeGeometry(page.root());
+
+    std::function<void(RenderObject*)> mark = [&](RenderObject* o) {
+        o->invalidateWidthBounds();
+        o->markNeedsLayout(true);
+        for (RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
+            mark(c);
+    };
+    mark(page.root());
+    layOut(page);
+    page.root()->recomputeWidthBounds();
+    const QString again = treeGeometry(page.root());
+    if (changed != again)
+        qWarning().noquote() << "after the steps:\n" << changed << "\nlaid out again:\n" << again;
+    QCOMPARE(changed, again);
 }
 
 QTEST_MAIN(RenderTreeTest)
