@@ -774,17 +774,22 @@ bool RenderText::walkWidthBounds(bool resume)
         const quint8* advances = sumsAdvances && usesCache() ? shared->widthPages[0] : nullptr;
         if (advances && advances[' '] != 255) {
             const int spaceWidth = advances[' '] + letterSpacing;
+            // Whether the text starts or ends with a space is known before the walk gets there, and
+            // the loop below keeps no checkpoint when the text is past Latin-1 already.
+            if (chars[len - 1] == QLatin1Char(' '))
+                flags |= EndsWithSpace;
+            if (i == 0 && chars[0] == QLatin1Char(' '))
+                flags |= StartsWithSpace;
+            const quint16 spaceFlags = wrapping ? HasBreakOpportunity : 0;
+            int checkpointAt = checkpoints && latin ? nextCheckpoint : len;
             while (i < len) {
-                if (checkpoints && latin && i >= nextCheckpoint)
+                if (i >= checkpointAt) {
                     keepCheckpoint(i);
+                    checkpointAt = nextCheckpoint;
+                }
                 if (chars[i] == QLatin1Char(' ')) {
-                    if (i == 0)
-                        flags |= StartsWithSpace;
-                    if (i == len - 1)
-                        flags |= EndsWithSpace;
                     noteSpace(i);
-                    if (wrapping)
-                        flags |= HasBreakOpportunity;
+                    flags |= spaceFlags;
                     lineWidth += spaceWidth;
                     ++i;
                     continue;
