@@ -72,7 +72,8 @@ int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 
 // The margin, border and padding of the side of an inline flow that a position enters or leaves:
 // the left side when entering a left-to-right flow or leaving a right-to-left one.
-int flowEdgeWidth(const FlowPosition& p)
+// Inline: the breaker asks it of every flow a line passes, and most answers are a few reads of the style.
+Q_ALWAYS_INLINE int flowEdgeWidth(const FlowPosition& p)
 {
     const RenderObject* o = p.object;
     const RenderStyle* s = o->style();
