@@ -235,14 +235,12 @@ void RenderText::replaceText(const DOM::DOMString& text)
     }
 }
 
-const StyleFontData* RenderText::fontForLine(bool firstLine) const
+const StyleFontData* RenderText::firstLineFont() const
 {
     if (!style())
         return nullptr;
-    if (firstLine && flag(HasFirstLineStyle)) {
-        if (const RenderStyle* first = style()->findPseudoStyle(FirstLine))
-            return &first->fontData();
-    }
+    if (const RenderStyle* first = style()->findPseudoStyle(FirstLine))
+        return &first->fontData();
     return &style()->fontData();
 }
 
