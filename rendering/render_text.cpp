@@ -288,6 +288,12 @@ int RenderText::textWidthForLine(int from, int len, bool firstLine) const
     if (from == 0 && length > 0 && len >= length && flag(WidthBoundsValid) && style()
         && !(firstLine && flag(HasFirstLineStyle)))
         return m_maxTextWidth;
+    return partWidthForLine(from, len, firstLine);
+}
+
+// Out of line, so that textWidthForLine's common answer is a few reads with nothing to save first.
+Q_NEVER_INLINE int RenderText::partWidthForLine(int from, int len, bool firstLine) const
+{
     return textWidth(from, len, fontForLine(firstLine));
 }
 

@@ -163,6 +163,8 @@ private:
     bool continuesWord() const;
     // fontForLine() on a first line with a style of its own.
     const StyleFontData* firstLineFont() const;
+    // textWidthForLine() of a part of the text or in another font than its own.
+    int partWidthForLine(int from, int len, bool firstLine) const;
     // The width of the text before offset, from the widths before its spaces (spaceWidths) and the
     // characters after the last space before offset.
     int widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const;
