@@ -644,7 +644,9 @@ bool RenderText::walkWidthBounds(bool resume)
     m_lastSpaceRunStart = -1;
     m_widthBeforeLastSpaceRun = 0;
     m_textFlags &= quint16(~PlainLatin1);
-    if (isLineBreakObject() || !style())
+    // A line break has bounds of its own (RenderBR::computeMinMaxWidths) and never comes here.
+    Q_ASSERT(!isLineBreakObject());
+    if (!style())
         return false;
     // The flags and word widths are kept in locals on the way and stored at the end: the text's
     // own fields are written through this, which the compiler must assume the characters and the
