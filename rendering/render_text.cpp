@@ -815,6 +815,20 @@ bool RenderText::walkWidthBounds(bool resume)
                 lastWordWidth = w;
                 minWidth = std::max(minWidth, w);
                 i += j;
+                // The space that ended the word starts a run of spaces: it is taken here at once.
+                if (i < len) {
+                    if (i >= checkpointAt) {
+                        keepCheckpoint(i);
+                        checkpointAt = nextCheckpoint;
+                    }
+                    lastSpaceRunStart = i;
+                    widthBeforeLastSpaceRun = lineWidth;
+                    if (spaces)
+                        spaces->push_back({i, lineWidth});
+                    flags |= spaceFlags;
+                    lineWidth += spaceWidth;
+                    ++i;
+                }
             }
             if (i >= len)
                 break;
