@@ -628,8 +628,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         }
 
         // i. A break between last and next?
-        const bool skip
-            = candidate.object && isInlineFlow(candidate.object) && candidate.object->firstChildRenderer();
+        const bool skip = candidate.object && isInlineFlow(candidate.object) && candidate.object->firstChildRenderer();
         if (!skip) {
             const WS lastMode = modeOf(last);
             const bool lastWraps = wraps(lastMode);
