@@ -60,6 +60,17 @@ const QChar* textChars(const RenderObject* o)
     return static_cast<const RenderText*>(o)->text().unicode();
 }
 
+// isInlineFlowObject() from the class flags: an inline, or a block at inline level that is not
+// atomic, as the two classes answer it. The breaker asks it of nearly every object it passes.
+bool isInlineFlow(const RenderObject* o)
+{
+    const quint32 f = o->flags();
+    if (f & RenderObject::IsInlineFlowClass)
+        return true;
+    constexpr quint32 inlineBlock = RenderObject::IsBlockClass | RenderObject::IsInlineLevel;
+    return (f & (inlineBlock | RenderObject::IsAtomicInline)) == inlineBlock;
+}
+
 // Auto is 0, a fixed length its value; only anything else is asked of the object.
 int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 {
@@ -72,7 +83,8 @@ int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 
 // The margin, border and padding of the side of an inline flow that a position enters or leaves:
 // the left side when entering a left-to-right flow or leaving a right-to-left one.
-int flowEdgeWidth(const FlowPosition& p)
+// Inline: the breaker asks it of every flow a line passes, and most answers are a few reads of the style.
+Q_ALWAYS_INLINE int flowEdgeWidth(const FlowPosition& p)
 {
     const RenderObject* o = p.object;
     const RenderStyle* s = o->style();
@@ -88,7 +100,7 @@ bool atContent(const FlowPosition& p)
     const RenderObject* o = p.object;
     if (!o || isFloatingObject(o) || isPositionedObject(o))
         return false;
-    if (o->isInlineFlowObject())
+    if (isInlineFlow(o))
         return flowEdgeWidth(p) != 0;
     if (!o->isTextObject())
         return true; // reads as a no-break space
@@ -583,7 +595,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             // rather than collapsing back over the object to the space before it.
             previousIsSpace = false;
             lastWasListMarker = o->isListMarkerObject();
-        } else if (o->isInlineFlowObject()) {
+        } else if (isInlineFlow(o)) {
             // f. The flow the line starts on, or a word-break element.
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
@@ -599,7 +611,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         const FlowPosition handled = current;
         advanceObject(current);
         // A word-break element is an inline flow the line may end at: it stops the passing of flows.
-        while (current.object && current.object->isInlineFlowObject() && !current.object->isWordBreakObject()) {
+        while (current.object && isInlineFlow(current.object) && !current.object->isWordBreakObject()) {
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;
@@ -609,15 +621,14 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         RenderObject* next = current.object;
 
         // h.
-        const bool startFlowOnEntry = handled == start && last->isInlineFlowObject() && !handled.endOfInline;
+        const bool startFlowOnEntry = handled == start && isInlineFlow(last) && !handled.endOfInline;
         if ((lastWasListMarker || startFlowOnEntry) && !keepsSpaces(modeOf(this)) && startsWithSpaceOrNewline(next)) {
             addCollapseMark(handled);
             currentIsSpace = ignoringSpaces = true;
         }
 
         // i. A break between last and next?
-        const bool skip
-            = candidate.object && candidate.object->isInlineFlowObject() && candidate.object->firstChildRenderer();
+        const bool skip = candidate.object && isInlineFlow(candidate.object) && candidate.object->firstChildRenderer();
         if (!skip) {
             const WS lastMode = modeOf(last);
             const bool lastWraps = wraps(lastMode);

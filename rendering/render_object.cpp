@@ -1551,10 +1551,10 @@ void RenderObject::recomputeWidthBounds(bool read)
         const auto visit = [this, read](RenderObject* child) {
             // Nothing reads the bounds of a block in normal flow but its parent's.
             const bool childRead = read || !child->isBlockClass() || !child->widthBoundsReadByParentOnly();
-            // Bounds left unmeasured need no word of a child's change.
-            const bool check = read
-                && (!child->flag(WidthBoundsValid)
-                    || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid)));
+            // Bounds left unmeasured need no word of a child's change, and neither do bounds
+            // already found stale (as all are in a first layout): nothing in the walk makes them valid.
+            const bool check = read && flag(WidthBoundsValid)
+                && (!child->flag(WidthBoundsValid) || child->flag(DescendantWidthBoundsStale));
             const int oldMin = check ? child->minimumWidth() : 0;
             const int oldMax = check ? child->maximumWidth() : 0;
             if (child->isTextObject()) {

@@ -235,14 +235,12 @@ void RenderText::replaceText(const DOM::DOMString& text)
     }
 }
 
-const StyleFontData* RenderText::fontForLine(bool firstLine) const
+const StyleFontData* RenderText::firstLineFont() const
 {
     if (!style())
         return nullptr;
-    if (firstLine && flag(HasFirstLineStyle)) {
-        if (const RenderStyle* first = style()->findPseudoStyle(FirstLine))
-            return &first->fontData();
-    }
+    if (const RenderStyle* first = style()->findPseudoStyle(FirstLine))
+        return &first->fontData();
     return &style()->fontData();
 }
 
@@ -290,6 +288,12 @@ int RenderText::textWidthForLine(int from, int len, bool firstLine) const
     if (from == 0 && length > 0 && len >= length && flag(WidthBoundsValid) && style()
         && !(firstLine && flag(HasFirstLineStyle)))
         return m_maxTextWidth;
+    return partWidthForLine(from, len, firstLine);
+}
+
+// Out of line, so that textWidthForLine's common answer is a few reads with nothing to save first.
+Q_NEVER_INLINE int RenderText::partWidthForLine(int from, int len, bool firstLine) const
+{
     return textWidth(from, len, fontForLine(firstLine));
 }
 
@@ -640,7 +644,9 @@ bool RenderText::walkWidthBounds(bool resume)
     m_lastSpaceRunStart = -1;
     m_widthBeforeLastSpaceRun = 0;
     m_textFlags &= quint16(~PlainLatin1);
-    if (isLineBreakObject() || !style())
+    // A line break has bounds of its own (RenderBR::computeMinMaxWidths) and never comes here.
+    Q_ASSERT(!isLineBreakObject());
+    if (!style())
         return false;
     // The flags and word widths are kept in locals on the way and stored at the end: the text's
     // own fields are written through this, which the compiler must assume the characters and the
@@ -774,17 +780,22 @@ bool RenderText::walkWidthBounds(bool resume)
         const quint8* advances = sumsAdvances && usesCache() ? shared->widthPages[0] : nullptr;
         if (advances && advances[' '] != 255) {
             const int spaceWidth = advances[' '] + letterSpacing;
+            // Whether the text starts or ends with a space is known before the walk gets there, and
+            // the loop below keeps no checkpoint when the text is past Latin-1 already.
+            if (chars[len - 1] == QLatin1Char(' '))
+                flags |= EndsWithSpace;
+            if (i == 0 && chars[0] == QLatin1Char(' '))
+                flags |= StartsWithSpace;
+            const quint16 spaceFlags = wrapping ? HasBreakOpportunity : 0;
+            int checkpointAt = checkpoints && latin ? nextCheckpoint : len;
             while (i < len) {
-                if (checkpoints && latin && i >= nextCheckpoint)
+                if (i >= checkpointAt) {
                     keepCheckpoint(i);
+                    checkpointAt = nextCheckpoint;
+                }
                 if (chars[i] == QLatin1Char(' ')) {
-                    if (i == 0)
-                        flags |= StartsWithSpace;
-                    if (i == len - 1)
-                        flags |= EndsWithSpace;
                     noteSpace(i);
-                    if (wrapping)
-                        flags |= HasBreakOpportunity;
+                    flags |= spaceFlags;
                     lineWidth += spaceWidth;
                     ++i;
                     continue;
@@ -804,6 +815,20 @@ bool RenderText::walkWidthBounds(bool resume)
                 lastWordWidth = w;
                 minWidth = std::max(minWidth, w);
                 i += j;
+                // The space that ended the word starts a run of spaces: it is taken here at once.
+                if (i < len) {
+                    if (i >= checkpointAt) {
+                        keepCheckpoint(i);
+                        checkpointAt = nextCheckpoint;
+                    }
+                    lastSpaceRunStart = i;
+                    widthBeforeLastSpaceRun = lineWidth;
+                    if (spaces)
+                        spaces->push_back({i, lineWidth});
+                    flags |= spaceFlags;
+                    lineWidth += spaceWidth;
+                    ++i;
+                }
             }
             if (i >= len)
                 break;

@@ -110,7 +110,13 @@ public:
     // space map to the rendered offset of the white space kept.
     int renderedOffsetOf(int domOffset) const;
     int domOffsetOf(int renderedOffset) const;
-    const StyleFontData* fontForLine(bool firstLine) const;
+    // Inline: the line breaker asks it of every text it passes, nearly always for the text's own font.
+    const StyleFontData* fontForLine(bool firstLine) const
+    {
+        if (firstLine && flag(HasFirstLineStyle))
+            return firstLineFont();
+        return style() ? &style()->fontData() : nullptr;
+    }
     // The box showing a rendered offset and the offset relative to its start; null without boxes.
     InlineTextBox* textBoxForOffset(int renderedOffset, int& relative) const;
     void collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, int& lastWordWidth, bool& endsWithSpace,
@@ -158,6 +164,10 @@ private:
     // setStyle(), with the object whose style it is when that is known to be the parent's.
     void setStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder);
     bool continuesWord() const;
+    // fontForLine() on a first line with a style of its own.
+    const StyleFontData* firstLineFont() const;
+    // textWidthForLine() of a part of the text or in another font than its own.
+    int partWidthForLine(int from, int len, bool firstLine) const;
     // The width of the text before offset, from the widths before its spaces (spaceWidths) and the
     // characters after the last space before offset.
     int widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const;

@@ -107,6 +107,11 @@ void IntrinsicWidthsTest::widths_data()
         << 53 << 53;
     QTest::newRow("space ending one text before the next") << "<div id=t><span>aa </span>bbb</div>" << 30 << 60;
     QTest::newRow("last text's trailing space inside an inline") << "<div id=t>aa<span> bbb </span></div>" << 30 << 60;
+    // The space at the seam of two texts is counted once, whichever of them holds it.
+    QTest::newRow("a text ending with a space before one starting with one")
+        << "<div id=t><span>aa </span> bbb</div>" << 30 << 60;
+    QTest::newRow("a text of one space between inlines") << "<div id=t><b>aa</b> <b>bbb</b></div>" << 30 << 60;
+    QTest::newRow("texts of spaces alone") << "<div id=t><b>aa</b> <b> </b> bbb</div>" << 30 << 60;
     QTest::newRow("letter spacing") << "<div id=t style='letter-spacing: 2px'>aa bbb</div>" << 36 << 72;
     QTest::newRow("word spacing after all but the last word")
         << "<div id=t style='word-spacing: 5px'>aa bbb c</div>" << 30 << 100;
@@ -244,6 +249,8 @@ void IntrinsicWidthsTest::editedTextWidths_data()
     const QString longest = QString(15, QLatin1Char('z'));
     QTest::newRow("typing the longest word at the end") << "" << text << -1 << 0 << longest;
     QTest::newRow("typing a space at the end") << "" << text << -1 << 0 << " ";
+    QTest::newRow("deleting the space at the end") << "" << text << int(text.length()) - 1 << 1 << "";
+    QTest::newRow("typing a space at the start") << "" << text << 0 << 0 << " ";
     QTest::newRow("typing at the start") << "" << text << 0 << 0 << longest;
     QTest::newRow("typing in the middle") << "" << text << 400 << 0 << longest + " ";
     QTest::newRow("deleting back past checkpoints") << "" << text << 100 << 380 << "";
