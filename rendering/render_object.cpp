@@ -1017,6 +1017,11 @@ int RenderObject::topExtent(bool, bool) const
     return 0;
 }
 
+BoxExtents RenderObject::childExtents() const
+{
+    return {bottomExtent(false, true), rightExtent(false, true), leftExtent(false, true), topExtent(false, true)};
+}
+
 void RenderObject::markInlineBoxesStale(bool, bool) { }
 void RenderObject::noteChildInlineChange(RenderObject*) { }
 void RenderObject::unwrapChild(RenderObject*) { }

@@ -441,6 +441,16 @@ void BlockLayoutTest::extents_data()
                                           << "" << -30 << 50 << 100;
     QTest::newRow("overflow clip keeps the box's own extent") << box + "position: absolute; top: -30px; left: 300px"
                                                               << "overflow: hidden; " << 0 << 50 << 100;
+    // A float reaches from where it was placed, its margins included.
+    QTest::newRow("float wider than the box") << "float: left; width: 150px; height: 30px; margin-left: 10px"
+                                              << "" << 0 << 50 << 160;
+    QTest::newRow("float pulled above the top") << "float: right; width: 30px; height: 10px; margin-top: -25px"
+                                                << "" << -25 << 50 << 100;
+    // The box moved by its own offset takes what reaches past it along.
+    QTest::newRow("relative box with an absolute child") << box + "position: absolute; top: 60px; left: 120px"
+                                                         << "top: -10px; left: 30px; " << -10 << 70 << 190;
+    QTest::newRow("relative box with a float") << box + "float: left; margin-left: 70px"
+                                               << "left: 15px; " << 0 << 50 << 125;
 }
 
 void BlockLayoutTest::extents()
@@ -450,16 +460,25 @@ void BlockLayoutTest::extents()
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(int, right);
+    // The block around reaches as far as the box does: it adds up the box's four extents at once
+    // while it stacks it, and keeps that for later.
     RenderPage page(standards
-        + QStringLiteral("<div id=c style='position: relative; width: 100px; height: 50px; %1'><div id=a style='%2'>"
-                         "</div></div>")
+        + QStringLiteral("<div id=o style='width: 50px; height: 10px'><div id=c style='position: relative; width: "
+                         "100px; height: 50px; %1'><div id=a style='%2'></div></div></div>")
               .arg(containerStyle, child));
     layOut(page);
     RenderObject* c = page.rendererById(QStringLiteral("c"));
-    QVERIFY(c);
-    QCOMPARE(c->topExtent(false), top);
-    QCOMPARE(c->bottomExtent(false), bottom);
-    QCOMPARE(c->rightExtent(false), right);
+    RenderObject* o = page.rendererById(QStringLiteral("o"));
+    QVERIFY(c && o);
+    const int dx = c->xPosition();
+    const int dy = c->yPosition();
+    QCOMPARE(c->topExtent(false) + dy, top);
+    QCOMPARE(c->bottomExtent(false) + dy, bottom);
+    QCOMPARE(c->rightExtent(false) + dx, right);
+    QCOMPARE(o->topExtent(false), qMin(0, top));
+    QCOMPARE(o->bottomExtent(false), qMax(10, bottom));
+    QCOMPARE(o->rightExtent(false), qMax(50, right));
+    QCOMPARE(o->leftExtent(false), qMin(0, c->leftExtent(false) + dx));
 }
 
 void BlockLayoutTest::inlineChildrenExtents_data()
