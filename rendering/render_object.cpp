@@ -1688,6 +1688,9 @@ RenderObject* RenderObject::containingBlock() const
             return top && top->isBlockObject() ? top : rootObject();
         }
         for (RenderObject* a = o->parent(); a; a = a->parent()) {
+            // Nearly always the parent, a block: none of the kinds passed over is one.
+            if (a->isBlockClass())
+                return a;
             if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject() || a->isTableColumnObject()
                 || a->isFrameSetObject() || a->isSVGContainerObject() || a->isSVGRootObject())
                 continue;
