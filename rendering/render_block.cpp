@@ -500,6 +500,13 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         }
         records->valid = index + 1;
     };
+    // The first pass over a block's children takes the room for a record per child at once.
+    if (plain && records && records->entries.capacity() == 0) {
+        size_t count = size_t(index) + 1;
+        for (const RenderObject* c = child; c; c = c->nextSibling())
+            ++count;
+        records->entries.reserve(count);
+    }
 
     while (child) {
         if (child == legend) {
