@@ -244,7 +244,7 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
         m_bottomMinusMargin = qint16(qMax(0, -bottom));
         setBlockFlag(TopMarginQuirky, s->marginTop().isQuirk());
         setBlockFlag(BottomMarginQuirky, s->marginBottom().isQuirk());
-        if (isMalformedForm(this)) {
+        if ((m_bottomPlusMargin || m_bottomMinusMargin) && isMalformedForm(this)) {
             m_bottomPlusMargin = 0;
             m_bottomMinusMargin = 0;
         }
@@ -744,13 +744,13 @@ QRect RenderBlock::childExtentBox(RenderObject* child)
 {
     const bool clip = child->clipsOverflow();
     const int t = child->cellExtraTop();
-    const int left = child->xPosition() + (clip ? 0 : child->overflowExtentLeft());
-    const int width = clip ? child->boxWidth() : child->overflowExtentWidth() - child->overflowExtentLeft();
-    const int top = child->yPosition() + (clip ? -t : qMin(child->overflowExtentTop(), -t));
-    const int height = clip ? child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom()
-                            : qMax(child->overflowExtentHeight() - child->overflowExtentTop(),
-                                child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom());
-    return QRect(left, top, width, height);
+    const int boxHeight = child->boxHeight() + t + child->cellExtraBottom();
+    if (clip)
+        return QRect(child->xPosition(), child->yPosition() - t, child->boxWidth(), boxHeight);
+    const int extentLeft = child->overflowExtentLeft();
+    const int extentTop = child->overflowExtentTop();
+    return QRect(child->xPosition() + extentLeft, child->yPosition() + qMin(extentTop, -t),
+        child->overflowExtentWidth() - extentLeft, qMax(child->overflowExtentHeight() - extentTop, boxHeight));
 }
 
 QRect RenderBlock::addChildExtents(RenderObject* child)
