@@ -59,7 +59,8 @@ public:
     void computeHeight() override;
     void resolveVerticalMargins() override;
     void computeHorizontalMargins(Length marginLeft, Length marginRight, int containerWidth);
-    int resolveWidthLength(int which, int containerWidth, LengthType& type) const;
+    // shrinks: what shrinksToContent() answers, asked once by the caller for the three lengths.
+    int resolveWidthLength(int which, int containerWidth, LengthType& type, bool shrinks) const;
     bool shrinksToContent() const;
     int blockContainerWidth() const override { return blockContainerWidth(nullptr); }
     // The width the box is laid out against in cb (null: its containing block).
