@@ -446,11 +446,11 @@ void BlockLayoutTest::extents_data()
                                               << "" << 0 << 50 << 160;
     QTest::newRow("float pulled above the top") << "float: right; width: 30px; height: 10px; margin-top: -25px"
                                                 << "" << -25 << 50 << 100;
-    // The box moved by its own offset takes what reaches past it along.
+    // A relative offset moves the box's own reach, not what its floats and positioned children reach.
     QTest::newRow("relative box with an absolute child") << box + "position: absolute; top: 60px; left: 120px"
-                                                         << "top: -10px; left: 30px; " << -10 << 70 << 190;
+                                                         << "top: -10px; left: 30px; " << -10 << 80 << 160;
     QTest::newRow("relative box with a float") << box + "float: left; margin-left: 70px"
-                                               << "left: 15px; " << 0 << 50 << 125;
+                                               << "left: 15px; " << 0 << 50 << 115;
 }
 
 void BlockLayoutTest::extents()
