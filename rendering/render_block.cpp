@@ -483,6 +483,11 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     int contentStart = 0;
     bool contentStartKnown = false;
 
+    // The children ask for the block's content width one after another; a block of their own
+    // stacking inside takes over until it is done.
+    const StackingWidth outerStacking = s_stackingWidth;
+    s_stackingWidth = {this, false, 0};
+
     // While every child so far was plain, each one gets the record of the state before it; the
     // float reach recorded is the one a later pass finds, with the children at their final places.
     StackRecords* records = m_stackRecords.get();
@@ -645,6 +650,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             plain = false;
         child = child->nextSibling();
     }
+    s_stackingWidth = outerStacking;
     if (plain)
         record(nullptr);
     if (records)

@@ -287,6 +287,8 @@ int RenderBox::availableLineWidthAt(int) const
     return innerContentWidth();
 }
 
+RenderBox::StackingWidth RenderBox::s_stackingWidth;
+
 int RenderBox::blockContainerWidth(const RenderObject* cb) const
 {
     if (isCanvasObject()) {
@@ -325,6 +327,15 @@ int RenderBox::blockContainerWidth(const RenderObject* cb) const
     if (narrowsForFloats()) {
         if (const RenderBox* box = asBox(cb))
             return box->availableLineWidthAt(m_boxY);
+    }
+    if (cb == s_stackingWidth.block) {
+        if (!s_stackingWidth.known) {
+            s_stackingWidth.width = cb->innerContentWidth();
+            s_stackingWidth.known = true;
+        }
+        Q_ASSERT_X(s_stackingWidth.width == cb->innerContentWidth(), "RenderBox",
+            "the content width of the block stacking its children changed");
+        return s_stackingWidth.width;
     }
     return cb->innerContentWidth();
 }

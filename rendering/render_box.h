@@ -172,6 +172,15 @@ public:
     bool handleDomEvent(DOM::EventImpl* event) override;
 
 protected:
+    // The block whose children are being stacked, and its inner content width once a child asked:
+    // each child is laid out against it, and it holds still while they are.
+    struct StackingWidth {
+        const RenderObject* block = nullptr;
+        bool known = false;
+        int width = 0;
+    };
+    static StackingWidth s_stackingWidth;
+
     int horizontalBordersPaddings() const;
     int verticalBordersPaddings() const;
     bool contentBoxSizing() const;

@@ -47,6 +47,8 @@ private slots:
     void topExtentPersistsAcrossLayouts();
     void childrenStartAtContentEdge_data();
     void childrenStartAtContentEdge();
+    void childrenWidthsFollowTheirOwnBlock_data();
+    void childrenWidthsFollowTheirOwnBlock();
     void paging_data();
     void paging();
     void pageBreakBeforeAlwaysPushesChild();
@@ -576,6 +578,47 @@ void BlockLayoutTest::childrenStartAtContentEdge()
         RenderObject* child = page.rendererById(QStringLiteral("c%1").arg(i));
         QVERIFY(child);
         QCOMPARE(child->xPosition(), xs[i]);
+    }
+}
+
+// Each child is as wide as the content of the block that stacks it, whatever the blocks stacked
+// before it held: #b and #c come after a narrower block with children of its own.
+void BlockLayoutTest::childrenWidthsFollowTheirOwnBlock_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QList<int>>("widths"); // of #a1, #a2, #b, #c
+
+    QTest::newRow("a narrower block before")
+        << "<div id=a style='width: 100px; padding-left: 7px'><div id=a1></div><div id=a2 style='width: 50%'></div>"
+           "</div>"
+        << QList<int> {100, 50, 300, 150};
+    QTest::newRow("blocks two deep before")
+        << "<div style='width: 200px'><div id=a style='width: 80px; border-right: 4px solid'><div id=a1></div>"
+           "<div id=a2 style='width: 25%'></div></div></div>"
+        << QList<int> {80, 20, 300, 150};
+    QTest::newRow("a table cell's blocks before")
+        << "<table style='border-spacing: 0'><tr><td id=a style='width: 60px; padding: 0'><div id=a1></div>"
+           "<div id=a2 style='width: 50%'></div></td></tr></table>"
+        << QList<int> {60, 30, 300, 150};
+    QTest::newRow("a float's blocks before")
+        << "<div id=a style='float: left; width: 40px'><div id=a1></div><div id=a2 style='width: 50%'></div></div>"
+        << QList<int> {40, 20, 300, 150};
+}
+
+void BlockLayoutTest::childrenWidthsFollowTheirOwnBlock()
+{
+    QFETCH(QString, first);
+    QFETCH(QList<int>, widths);
+    RenderPage page(standards
+        + QStringLiteral("<div id=p style='width: 300px; padding: 0 10px; border-left: 5px solid'>%1"
+                         "<div id=b style='clear: both'></div><div id=c style='width: 50%'></div></div>")
+              .arg(first));
+    layOut(page);
+    const QStringList ids {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("c")};
+    for (int i = 0; i < ids.size(); ++i) {
+        RenderObject* child = page.rendererById(ids[i]);
+        QVERIFY2(child, qPrintable(ids[i]));
+        QCOMPARE(child->boxWidth(), widths[i]);
     }
 }
 
