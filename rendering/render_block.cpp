@@ -562,7 +562,9 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
 
         RenderBlock* childBlock = asBlock(child);
         const bool childKeepsClear = keepsClearOfFloats(child);
-        const bool childNarrows = child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
+        // Only a box that keeps clear of floats narrows for them.
+        const bool childNarrows
+            = childKeepsClear && child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
         const bool moved = estimate != child->yPosition();
         if (childBlock) {
             if (moved && !childKeepsClear && child->holdsFloats())
