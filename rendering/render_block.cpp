@@ -861,6 +861,13 @@ RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& 
         placePendingFloatsAfterMargin(state);
         return child->nextSibling();
     }
+    // Nearly every child is neither compact nor run-in: neither placement needs to look at it.
+    const RenderStyle* cs = child->style();
+    const int display = cs ? cs->display() : RenderStyle::Inline;
+    if (display != RenderStyle::Compact && display != RenderStyle::RunIn) {
+        handled = false;
+        return child;
+    }
     RenderObject* next = tryPlaceCompact(child, slot, state, handled);
     if (handled)
         return next;
