@@ -530,7 +530,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         const bool fullyPositioned
             = child->flag(IsOutOfFlowPositioned) && cs && !staticHorizontally(cs) && !staticVertically(cs);
         const bool forced = (child->flag(IsAtomicInline) && percentWidthOrHeight(child))
-            || (child->isBlockObject() && percentHeight(child)) || (child->isBodyObject() && quirks);
+            || (percentHeight(child) && child->isBlockObject()) || (quirks && child->isBodyObject());
         if (!fullyPositioned && (relayoutChildren || forced))
             child->markChildNeedsLayout(true);
 
