@@ -1688,8 +1688,8 @@ RenderObject* RenderObject::containingBlock() const
             return top && top->isBlockObject() ? top : rootObject();
         }
         for (RenderObject* a = o->parent(); a; a = a->parent()) {
-            // Nearly always the parent, a block: none of the kinds passed over is one.
-            if (a->isBlockClass())
+            // Nearly always the parent, a block; an inline is passed over whatever class it has.
+            if (a->isBlockClass() && !a->isInlineObject())
                 return a;
             if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject() || a->isTableColumnObject()
                 || a->isFrameSetObject() || a->isSVGContainerObject() || a->isSVGRootObject())
