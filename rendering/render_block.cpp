@@ -244,7 +244,7 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
         m_bottomMinusMargin = qint16(qMax(0, -bottom));
         setBlockFlag(TopMarginQuirky, s->marginTop().isQuirk());
         setBlockFlag(BottomMarginQuirky, s->marginBottom().isQuirk());
-        if (isMalformedForm(this)) {
+        if ((m_bottomPlusMargin || m_bottomMinusMargin) && isMalformedForm(this)) {
             m_bottomPlusMargin = 0;
             m_bottomMinusMargin = 0;
         }
@@ -483,6 +483,11 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     int contentStart = 0;
     bool contentStartKnown = false;
 
+    // The children ask for the block's content width one after another; a block of their own
+    // stacking inside takes over until it is done.
+    const StackingWidth outerStacking = s_stackingWidth;
+    s_stackingWidth = {this, false, 0};
+
     // While every child so far was plain, each one gets the record of the state before it; the
     // float reach recorded is the one a later pass finds, with the children at their final places.
     StackRecords* records = m_stackRecords.get();
@@ -500,6 +505,13 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         }
         records->valid = index + 1;
     };
+    // The first pass over a block's children takes the room for a record per child at once.
+    if (plain && records && records->entries.capacity() == 0) {
+        size_t count = size_t(index) + 1;
+        for (const RenderObject* c = child; c; c = c->nextSibling())
+            ++count;
+        records->entries.reserve(count);
+    }
 
     while (child) {
         if (child == legend) {
@@ -518,7 +530,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         const bool fullyPositioned
             = child->flag(IsOutOfFlowPositioned) && cs && !staticHorizontally(cs) && !staticVertically(cs);
         const bool forced = (child->flag(IsAtomicInline) && percentWidthOrHeight(child))
-            || (child->isBlockObject() && percentHeight(child)) || (child->isBodyObject() && quirks);
+            || (percentHeight(child) && child->isBlockObject()) || (quirks && child->isBodyObject());
         if (!fullyPositioned && (relayoutChildren || forced))
             child->markChildNeedsLayout(true);
 
@@ -550,7 +562,9 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
 
         RenderBlock* childBlock = asBlock(child);
         const bool childKeepsClear = keepsClearOfFloats(child);
-        const bool childNarrows = child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
+        // Only a box that keeps clear of floats narrows for them.
+        const bool childNarrows
+            = childKeepsClear && child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
         const bool moved = estimate != child->yPosition();
         if (childBlock) {
             if (moved && !childKeepsClear && child->holdsFloats())
@@ -638,6 +652,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             plain = false;
         child = child->nextSibling();
     }
+    s_stackingWidth = outerStacking;
     if (plain)
         record(nullptr);
     if (records)
@@ -737,13 +752,13 @@ QRect RenderBlock::childExtentBox(RenderObject* child)
 {
     const bool clip = child->clipsOverflow();
     const int t = child->cellExtraTop();
-    const int left = child->xPosition() + (clip ? 0 : child->overflowExtentLeft());
-    const int width = clip ? child->boxWidth() : child->overflowExtentWidth() - child->overflowExtentLeft();
-    const int top = child->yPosition() + (clip ? -t : qMin(child->overflowExtentTop(), -t));
-    const int height = clip ? child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom()
-                            : qMax(child->overflowExtentHeight() - child->overflowExtentTop(),
-                                child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom());
-    return QRect(left, top, width, height);
+    const int boxHeight = child->boxHeight() + t + child->cellExtraBottom();
+    if (clip)
+        return QRect(child->xPosition(), child->yPosition() - t, child->boxWidth(), boxHeight);
+    const int extentLeft = child->overflowExtentLeft();
+    const int extentTop = child->overflowExtentTop();
+    return QRect(child->xPosition() + extentLeft, child->yPosition() + qMin(extentTop, -t),
+        child->overflowExtentWidth() - extentLeft, qMax(child->overflowExtentHeight() - extentTop, boxHeight));
 }
 
 QRect RenderBlock::addChildExtents(RenderObject* child)
@@ -845,6 +860,13 @@ RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& 
         registerFloat(child);
         placePendingFloatsAfterMargin(state);
         return child->nextSibling();
+    }
+    // Nearly every child is neither compact nor run-in: neither placement needs to look at it.
+    const RenderStyle* cs = child->style();
+    const int display = cs ? cs->display() : RenderStyle::Inline;
+    if (display != RenderStyle::Compact && display != RenderStyle::RunIn) {
+        handled = false;
+        return child;
     }
     RenderObject* next = tryPlaceCompact(child, slot, state, handled);
     if (handled)

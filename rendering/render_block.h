@@ -290,6 +290,7 @@ public:
     int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    BoxExtents childExtents() const override;
 
     // Floats (render_block_floats.cpp).
     void registerFloat(RenderObject* object);

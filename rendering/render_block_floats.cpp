@@ -473,8 +473,9 @@ bool RenderBlock::floatsOverhang() const
 
 bool RenderBlock::startsFloatContext() const
 {
-    return keepsClearOfFloats(this) || isRoot() || isCanvasObject() || flag(IsFloatingBox)
-        || flag(IsOutOfFlowPositioned) || isTableCellObject();
+    // Every block asks at every layout: the flags first, the kinds of box after.
+    return flag(IsFloatingBox) || flag(IsOutOfFlowPositioned) || keepsClearOfFloats(this) || isRoot()
+        || isCanvasObject() || isTableCellObject();
 }
 
 void RenderBlock::inheritFloats()
@@ -502,15 +503,18 @@ void RenderBlock::inheritFloats()
         if (previous->isTableCellObject())
             return;
         source = static_cast<RenderBlock*>(previous);
+        // Most blocks before have no floats to pass on: nothing of where they are is needed then.
+        if (!source->m_floatList)
+            return;
         yOffset = yPosition() - previous->yPosition();
     } else {
-        if (!parentBlock)
+        if (!parentBlock || !parentBlock->m_floatList)
             return;
         source = parentBlock;
         yOffset = yPosition();
         xOffset = parentBlock->borderLeftWidth() + parentBlock->paddingLeft();
     }
-    if (source->m_floatList && yOffset < source->lowestFloatBottom())
+    if (yOffset < source->lowestFloatBottom())
         copyIntrudingFloats(source, xOffset, yOffset, false);
 }
 

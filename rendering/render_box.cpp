@@ -165,20 +165,21 @@ void RenderBox::computeWidth()
         m_boxWidth = replacedContentWidth() + horizontalBordersPaddings();
         computeHorizontalMargins(marginLeftLength, marginRightLength, cw);
     } else {
-        if (unmeasured && shrinksToContent())
+        const bool shrinks = shrinksToContent();
+        if (unmeasured && shrinks)
             recomputeWidthBounds();
         LengthType type = Auto;
-        int width = resolveWidthLength(WidthOfBox, cw, type);
+        int width = resolveWidthLength(WidthOfBox, cw, type, shrinks);
         if (!isNone(s->maxWidth())) {
             LengthType maxType = Auto;
-            const int maximum = resolveWidthLength(MaxWidthOfBox, cw, maxType);
+            const int maximum = resolveWidthLength(MaxWidthOfBox, cw, maxType, shrinks);
             if (maximum < width) {
                 width = maximum;
                 type = maxType;
             }
         }
         LengthType minType = Auto;
-        const int minimum = resolveWidthLength(MinWidthOfBox, cw, minType);
+        const int minimum = resolveWidthLength(MinWidthOfBox, cw, minType, shrinks);
         if (minimum > width) {
             width = minimum;
             type = minType;
@@ -205,7 +206,7 @@ void RenderBox::computeWidth()
     }
 }
 
-int RenderBox::resolveWidthLength(int which, int containerWidth, LengthType& type) const
+int RenderBox::resolveWidthLength(int which, int containerWidth, LengthType& type, bool shrinks) const
 {
     const RenderStyle* s = style();
     const Length length = which == MinWidthOfBox ? s->minWidth() : which == MaxWidthOfBox ? s->maxWidth() : s->width();
@@ -215,7 +216,7 @@ int RenderBox::resolveWidthLength(int which, int containerWidth, LengthType& typ
             - resolveLength(s->marginRight(), containerWidth, 0);
         if (containerWidth == 0)
             fill = m_boxWidth;
-        if (shrinksToContent())
+        if (shrinks)
             fill = qMin(qMax(fill, int(m_cachedMinWidth)), m_cachedMaxWidth);
         return fill;
     }
@@ -286,6 +287,8 @@ int RenderBox::availableLineWidthAt(int) const
     return innerContentWidth();
 }
 
+RenderBox::StackingWidth RenderBox::s_stackingWidth;
+
 int RenderBox::blockContainerWidth(const RenderObject* cb) const
 {
     if (isCanvasObject()) {
@@ -324,6 +327,15 @@ int RenderBox::blockContainerWidth(const RenderObject* cb) const
     if (narrowsForFloats()) {
         if (const RenderBox* box = asBox(cb))
             return box->availableLineWidthAt(m_boxY);
+    }
+    if (cb == s_stackingWidth.block) {
+        if (!s_stackingWidth.known) {
+            s_stackingWidth.width = cb->innerContentWidth();
+            s_stackingWidth.known = true;
+        }
+        Q_ASSERT_X(s_stackingWidth.width == cb->innerContentWidth(), "RenderBox",
+            "the content width of the block stacking its children changed");
+        return s_stackingWidth.width;
     }
     return cb->innerContentWidth();
 }

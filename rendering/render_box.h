@@ -59,7 +59,8 @@ public:
     void computeHeight() override;
     void resolveVerticalMargins() override;
     void computeHorizontalMargins(Length marginLeft, Length marginRight, int containerWidth);
-    int resolveWidthLength(int which, int containerWidth, LengthType& type) const;
+    // shrinks: what shrinksToContent() answers, asked once by the caller for the three lengths.
+    int resolveWidthLength(int which, int containerWidth, LengthType& type, bool shrinks) const;
     bool shrinksToContent() const;
     int blockContainerWidth() const override { return blockContainerWidth(nullptr); }
     // The width the box is laid out against in cb (null: its containing block).
@@ -171,6 +172,15 @@ public:
     bool handleDomEvent(DOM::EventImpl* event) override;
 
 protected:
+    // The block whose children are being stacked, and its inner content width once a child asked:
+    // each child is laid out against it, and it holds still while they are.
+    struct StackingWidth {
+        const RenderObject* block = nullptr;
+        bool known = false;
+        int width = 0;
+    };
+    static StackingWidth s_stackingWidth;
+
     int horizontalBordersPaddings() const;
     int verticalBordersPaddings() const;
     bool contentBoxSizing() const;

@@ -678,6 +678,53 @@ int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
     return topmost;
 }
 
+// The four functions above with no overflow interior and the flow itself included: the children
+// are walked, or their known reach looked up, once for all four sides.
+BoxExtents RenderFlow::childExtents() const
+{
+    const bool drawn = boxHeight() > 0;
+    BoxExtents e {boxWidth() > 0 ? boxHeight() : 0, drawn ? boxWidth() : 0, drawn ? 0 : boxWidth(), 0};
+    if (!clipsOverflow() && flag(HasExtentChild)) {
+        auto walk = [this] {
+            ChildReach reach;
+            for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+                if (contributesToExtents(child))
+                    reach.add(child);
+            }
+            return reach;
+        };
+        const ChildReach* known = knownChildReach();
+        ChildReach reach;
+        if (known) {
+            reach = *known;
+#ifndef QT_NO_DEBUG
+            if (!g_checkingReach) {
+                g_checkingReach = true;
+                const ChildReach walked = walk();
+                g_checkingReach = false;
+                Q_ASSERT_X(walked.bottom == reach.bottom && walked.right == reach.right && walked.left == reach.left
+                        && walked.top == reach.top,
+                    "RenderFlow", "the children's known reach went stale");
+            }
+#endif
+        } else {
+            reach = walk();
+        }
+        e.bottom = qMax(e.bottom, reach.bottom);
+        e.right = qMax(e.right, reach.right);
+        e.left = qMin(e.left, reach.left);
+        e.top = qMin(e.top, reach.top);
+    }
+    if (flag(IsRelativelyPositioned)) {
+        const QPoint offset = relativeOffset();
+        e.bottom += offset.y();
+        e.right += offset.x();
+        e.left += offset.x();
+        e.top += offset.y();
+    }
+    return e;
+}
+
 void RenderFlow::detach()
 {
     // A flow made later at the same address must not inherit the remembered look.

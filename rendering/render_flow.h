@@ -21,10 +21,13 @@ struct ChildReach {
 
     void add(const RenderObject* child)
     {
-        bottom = qMax(bottom, child->yPosition() + child->bottomExtent(false, true));
-        right = qMax(right, child->xPosition() + child->rightExtent(false, true));
-        left = qMin(left, child->xPosition() + child->leftExtent(false, true));
-        top = qMin(top, child->yPosition() + child->topExtent(false, true));
+        const BoxExtents e = child->childExtents();
+        const int x = child->xPosition();
+        const int y = child->yPosition();
+        bottom = qMax(bottom, y + e.bottom);
+        right = qMax(right, x + e.right);
+        left = qMin(left, x + e.left);
+        top = qMin(top, y + e.top);
     }
     // Takes in what another reach covers, moved down by dy.
     void unite(const ChildReach& other, int dy = 0)
@@ -127,6 +130,7 @@ public:
     int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    BoxExtents childExtents() const override;
 
     // The first of the block's lines to have gone stale since its last line layout, or null when
     // none has; lines report here as they go stale, so a relayout finds where to resume without

@@ -1017,6 +1017,11 @@ int RenderObject::topExtent(bool, bool) const
     return 0;
 }
 
+BoxExtents RenderObject::childExtents() const
+{
+    return {bottomExtent(false, true), rightExtent(false, true), leftExtent(false, true), topExtent(false, true)};
+}
+
 void RenderObject::markInlineBoxesStale(bool, bool) { }
 void RenderObject::noteChildInlineChange(RenderObject*) { }
 void RenderObject::unwrapChild(RenderObject*) { }
@@ -1709,6 +1714,9 @@ RenderObject* RenderObject::containingBlock() const
             return top && top->isBlockObject() ? top : rootObject();
         }
         for (RenderObject* a = o->parent(); a; a = a->parent()) {
+            // Nearly always the parent, a block; an inline is passed over whatever class it has.
+            if (a->isBlockClass() && !a->isInlineObject())
+                return a;
             if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject() || a->isTableColumnObject()
                 || a->isFrameSetObject() || a->isSVGContainerObject() || a->isSVGRootObject())
                 continue;

@@ -82,6 +82,15 @@ struct PaintInfo {
 };
 
 // What a point hit test found.
+// How far an object reaches past its own box on each side, as its four extents give them for a
+// parent adding up its children (no overflow interior, the object itself included).
+struct BoxExtents {
+    int bottom = 0;
+    int right = 0;
+    int left = 0;
+    int top = 0;
+};
+
 struct HitTestRecord {
     DOM::NodeImpl* innerNode = nullptr;
     DOM::NodeImpl* innerNonSharedNode = nullptr;
@@ -342,6 +351,8 @@ public:
     virtual int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
     virtual int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
     virtual int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
+    // The four extents a parent asks of each child, at once: a flow finds its parts once for all four.
+    virtual BoxExtents childExtents() const;
     virtual void resolveVerticalMargins() { }
     virtual void discardInlineBoxes() { }
     virtual void markInlineBoxesStale(bool fullLayout, bool rootLine);

@@ -47,6 +47,8 @@ private slots:
     void topExtentPersistsAcrossLayouts();
     void childrenStartAtContentEdge_data();
     void childrenStartAtContentEdge();
+    void childrenWidthsFollowTheirOwnBlock_data();
+    void childrenWidthsFollowTheirOwnBlock();
     void paging_data();
     void paging();
     void pageBreakBeforeAlwaysPushesChild();
@@ -441,6 +443,16 @@ void BlockLayoutTest::extents_data()
                                           << "" << -30 << 50 << 100;
     QTest::newRow("overflow clip keeps the box's own extent") << box + "position: absolute; top: -30px; left: 300px"
                                                               << "overflow: hidden; " << 0 << 50 << 100;
+    // A float reaches from where it was placed, its margins included.
+    QTest::newRow("float wider than the box") << "float: left; width: 150px; height: 30px; margin-left: 10px"
+                                              << "" << 0 << 50 << 160;
+    QTest::newRow("float pulled above the top") << "float: right; width: 30px; height: 10px; margin-top: -25px"
+                                                << "" << -25 << 50 << 100;
+    // A relative offset moves the box's own reach, not what its floats and positioned children reach.
+    QTest::newRow("relative box with an absolute child") << box + "position: absolute; top: 60px; left: 120px"
+                                                         << "top: -10px; left: 30px; " << -10 << 80 << 160;
+    QTest::newRow("relative box with a float") << box + "float: left; margin-left: 70px"
+                                               << "left: 15px; " << 0 << 50 << 115;
 }
 
 void BlockLayoutTest::extents()
@@ -450,16 +462,25 @@ void BlockLayoutTest::extents()
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(int, right);
+    // The block around reaches as far as the box does: it adds up the box's four extents at once
+    // while it stacks it, and keeps that for later.
     RenderPage page(standards
-        + QStringLiteral("<div id=c style='position: relative; width: 100px; height: 50px; %1'><div id=a style='%2'>"
-                         "</div></div>")
+        + QStringLiteral("<div id=o style='width: 50px; height: 10px'><div id=c style='position: relative; width: "
+                         "100px; height: 50px; %1'><div id=a style='%2'></div></div></div>")
               .arg(containerStyle, child));
     layOut(page);
     RenderObject* c = page.rendererById(QStringLiteral("c"));
-    QVERIFY(c);
-    QCOMPARE(c->topExtent(false), top);
-    QCOMPARE(c->bottomExtent(false), bottom);
-    QCOMPARE(c->rightExtent(false), right);
+    RenderObject* o = page.rendererById(QStringLiteral("o"));
+    QVERIFY(c && o);
+    const int dx = c->xPosition();
+    const int dy = c->yPosition();
+    QCOMPARE(c->topExtent(false) + dy, top);
+    QCOMPARE(c->bottomExtent(false) + dy, bottom);
+    QCOMPARE(c->rightExtent(false) + dx, right);
+    QCOMPARE(o->topExtent(false), qMin(0, top));
+    QCOMPARE(o->bottomExtent(false), qMax(10, bottom));
+    QCOMPARE(o->rightExtent(false), qMax(50, right));
+    QCOMPARE(o->leftExtent(false), qMin(0, c->leftExtent(false) + dx));
 }
 
 void BlockLayoutTest::inlineChildrenExtents_data()
@@ -557,6 +578,47 @@ void BlockLayoutTest::childrenStartAtContentEdge()
         RenderObject* child = page.rendererById(QStringLiteral("c%1").arg(i));
         QVERIFY(child);
         QCOMPARE(child->xPosition(), xs[i]);
+    }
+}
+
+// Each child is as wide as the content of the block that stacks it, whatever the blocks stacked
+// before it held: #b and #c come after a narrower block with children of its own.
+void BlockLayoutTest::childrenWidthsFollowTheirOwnBlock_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QList<int>>("widths"); // of #a1, #a2, #b, #c
+
+    QTest::newRow("a narrower block before")
+        << "<div id=a style='width: 100px; padding-left: 7px'><div id=a1></div><div id=a2 style='width: 50%'></div>"
+           "</div>"
+        << QList<int> {100, 50, 300, 150};
+    QTest::newRow("blocks two deep before")
+        << "<div style='width: 200px'><div id=a style='width: 80px; border-right: 4px solid'><div id=a1></div>"
+           "<div id=a2 style='width: 25%'></div></div></div>"
+        << QList<int> {80, 20, 300, 150};
+    QTest::newRow("a table cell's blocks before")
+        << "<table style='border-spacing: 0'><tr><td id=a style='width: 60px; padding: 0'><div id=a1></div>"
+           "<div id=a2 style='width: 50%'></div></td></tr></table>"
+        << QList<int> {60, 30, 300, 150};
+    QTest::newRow("a float's blocks before")
+        << "<div id=a style='float: left; width: 40px'><div id=a1></div><div id=a2 style='width: 50%'></div></div>"
+        << QList<int> {40, 20, 300, 150};
+}
+
+void BlockLayoutTest::childrenWidthsFollowTheirOwnBlock()
+{
+    QFETCH(QString, first);
+    QFETCH(QList<int>, widths);
+    RenderPage page(standards
+        + QStringLiteral("<div id=p style='width: 300px; padding: 0 10px; border-left: 5px solid'>%1"
+                         "<div id=b style='clear: both'></div><div id=c style='width: 50%'></div></div>")
+              .arg(first));
+    layOut(page);
+    const QStringList ids {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("c")};
+    for (int i = 0; i < ids.size(); ++i) {
+        RenderObject* child = page.rendererById(ids[i]);
+        QVERIFY2(child, qPrintable(ids[i]));
+        QCOMPARE(child->boxWidth(), widths[i]);
     }
 }
 
