@@ -2,9 +2,23 @@
 
 #include "rendering/render_text.h"
 
+#include <functional>
+
 void layOut(RenderPage& page)
 {
     page.root()->layout();
+}
+
+void layOutFromScratch(RenderPage& page)
+{
+    std::function<void(orvel::RenderObject*)> mark = [&](orvel::RenderObject* o) {
+        o->invalidateWidthBounds();
+        o->markNeedsLayout(true);
+        for (orvel::RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
+            mark(c);
+    };
+    mark(page.root());
+    layOut(page);
 }
 
 orvel::RenderBlock* blockById(const RenderPage& page, const QString& id)

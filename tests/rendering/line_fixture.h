@@ -12,6 +12,9 @@
 
 // The page laid out from its root (the view is 800 px wide).
 void layOut(RenderPage& page);
+// Every object of the page marked as a new page's are, then the page laid out: what a layout after
+// changes must come to.
+void layOutFromScratch(RenderPage& page);
 orvel::RenderBlock* blockById(const RenderPage& page, const QString& id);
 QList<orvel::RootInlineBox*> linesOf(const orvel::RenderBlock* block);
 // The characters of a line's text boxes in visual order; "#" stands for any other leaf.

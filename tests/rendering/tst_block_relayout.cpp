@@ -71,14 +71,7 @@ QString geometry(const orvel::RenderCanvas* top, bool widths = false)
 // Lays the whole page out again as if for the first time and answers the geometry.
 QString fullLayoutGeometry(RenderPage& page)
 {
-    std::function<void(RenderObject*)> mark = [&](RenderObject* o) {
-        o->invalidateWidthBounds();
-        o->markNeedsLayout(true);
-        for (RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
-            mark(c);
-    };
-    mark(page.root());
-    layOut(page);
+    layOutFromScratch(page);
     return geometry(page.root());
 }
 

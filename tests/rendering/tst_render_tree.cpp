@@ -1023,14 +1023,7 @@ void RenderTreeTest::linkedContentLaysOutAsFromScratch()
     page.root()->recomputeWidthBounds();
     const QString changed = treeGeometry(page.root());
 
-    std::function<void(RenderObject*)> mark = [&](RenderObject* o) {
-        o->invalidateWidthBounds();
-        o->markNeedsLayout(true);
-        for (RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
-            mark(c);
-    };
-    mark(page.root());
-    layOut(page);
+    layOutFromScratch(page);
     page.root()->recomputeWidthBounds();
     const QString again = treeGeometry(page.root());
     if (changed != again)
