@@ -1,7 +1,6 @@
 #include "rendering/inline_box.h"
 
 #include "core/document_impl.h"
-#include "core/memory_poisoning.h"
 #include "loader/cached_image.h"
 #include "rendering/bidi.h"
 #include "rendering/font.h"
@@ -75,26 +74,16 @@ void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
     }
 }
 
-// A padding as RenderObject::paddingTop and paddingBottom resolve it: only a percentage asks
-// the object (it resolves against the containing block); a padding never set is none.
-int flowPadding(const RenderObject* flow, const Length& padding, bool top)
-{
-    if (padding.isFixed())
-        return padding.value();
-    if (!padding.isPercent())
-        return 0;
-    return top ? flow->RenderObject::paddingTop() : flow->RenderObject::paddingBottom();
-}
-
 // The border and padding above and below an inline flow's boxes. No flow class has edges of
 // its own, so they are read from the style.
-void flowVerticalEdges(const RenderObject* flow, int& above, int& below)
+void flowVerticalEdges(const RenderFlow* flow, int& above, int& below)
 {
     const RenderStyle* s = flow->style();
     if (!s)
         return;
-    above = s->border(RenderStyle::TopSide).width() + flowPadding(flow, s->paddingTop(), true);
-    below = s->border(RenderStyle::BottomSide).width() + flowPadding(flow, s->paddingBottom(), false);
+    above = s->border(RenderStyle::TopSide).width() + flow->stylePadding(s->paddingTop(), RenderStyle::TopSide);
+    below
+        = s->border(RenderStyle::BottomSide).width() + flow->stylePadding(s->paddingBottom(), RenderStyle::BottomSide);
 }
 
 // Whether the block's nearest real object lives in a strict-mode document.
@@ -154,12 +143,12 @@ void InlineBox::discardWithTree(RenderArena* arena)
         arena->freeWithTree(*reinterpret_cast<std::size_t*>(this), this);
 }
 
-void InlineRunBox::discardListWithTree(InlineRunBox* first, RenderArena* arena)
+void InlineRunBox::freeListWithTree(InlineRunBox* first, const RenderObject* owner)
 {
+    RenderArena* arena = owner->renderArena();
     while (first) {
         InlineRunBox* next = first->objectNextBox();
-        if (ORVEL_MEMORY_POISONING || first->isRootBox())
-            first->discardWithTree(arena);
+        first->discardWithTree(arena);
         first = next;
     }
 }
@@ -1346,7 +1335,7 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
             if (child->isFlowBox()) {
                 int above = 0;
                 int below = 0;
-                flowVerticalEdges(o, above, below);
+                flowVerticalEdges(static_cast<const RenderFlow*>(o), above, below);
                 child->setHeight(child->height() + above + below);
                 child->setY(child->y() - above);
                 child->setBaseline(child->baseline() + above);

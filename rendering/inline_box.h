@@ -2,6 +2,7 @@
 #define ORVEL_RENDERING_INLINE_BOX_H
 
 #include "core/dom_string.h"
+#include "core/memory_poisoning.h"
 #include "rendering/render_arena.h"
 
 #include <QChar>
@@ -150,14 +151,21 @@ public:
 
     InlineRunBox* objectPrevBox() const { return m_objectPrevBox; }
     InlineRunBox* objectNextBox() const { return m_objectNextBox; }
-    // Frees an object's list of run boxes, from first on through objectNextBox, for a render tree
-    // that goes as a whole (discardWithTree). Only a line's root box holds anything of its own (a
-    // break frame, an ellipsis, an SVG line's placements): the boxes of texts and inline flows
-    // come back with the arena's chunks untouched, but where freed blocks are marked for the
-    // sanitizer.
-    static void discardListWithTree(InlineRunBox* first, RenderArena* arena);
+    // Frees the owner's list of run boxes, from first on through objectNextBox, for a render tree
+    // that goes as a whole (discardWithTree). One object's boxes are all of one kind, and only a
+    // line's root box holds anything of its own (a break frame, an ellipsis, an SVG line's
+    // placements): the boxes of texts and inline flows come back with the arena's chunks
+    // untouched, but where freed blocks are marked for the sanitizer.
+    // Inline: every text and inline flow asks it as the tree goes, and nearly all have nothing to free.
+    static void discardListWithTree(InlineRunBox* first, const RenderObject* owner)
+    {
+        if (first && (ORVEL_MEMORY_POISONING || first->isRootBox()))
+            freeListWithTree(first, owner);
+    }
     void setObjectPrevBox(InlineRunBox* box) { m_objectPrevBox = box; }
     void setObjectNextBox(InlineRunBox* box) { m_objectNextBox = box; }
+    // discardListWithTree() of a list that holds something to free.
+    static void freeListWithTree(InlineRunBox* first, const RenderObject* owner);
 
 private:
     InlineRunBox* m_objectPrevBox = nullptr;

@@ -95,7 +95,8 @@ Q_ALWAYS_INLINE int flowEdgeWidth(const FlowPosition& p)
         + static_cast<const RenderFlow*>(o)->inlineSideEdge(left);
 }
 
-bool atContent(const FlowPosition& p)
+// Inline: asked of every position a line start passes over.
+Q_ALWAYS_INLINE bool atContent(const FlowPosition& p)
 {
     const RenderObject* o = p.object;
     if (!o || isFloatingObject(o) || isPositionedObject(o))

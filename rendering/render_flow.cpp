@@ -1,7 +1,6 @@
 #include "rendering/render_flow.h"
 
 #include "core/document_impl.h"
-#include "core/memory_poisoning.h"
 #include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -299,14 +298,25 @@ void RenderFlow::discardInlineBoxes(RenderArena* arena)
     }
 }
 
+int RenderFlow::percentPadding(RenderStyle::Side side) const
+{
+    switch (side) {
+    case RenderStyle::TopSide:
+        return RenderObject::paddingTop();
+    case RenderStyle::BottomSide:
+        return RenderObject::paddingBottom();
+    case RenderStyle::LeftSide:
+        return RenderObject::paddingLeft();
+    default:
+        return RenderObject::paddingRight();
+    }
+}
+
 void RenderFlow::discardInlineBoxesWithTree()
 {
     InlineRunBox* first = m_lineBoxHead;
     m_lineBoxHead = m_lineBoxTail = nullptr;
-    // A flow's boxes are all of one kind. An inline flow's hold nothing of their own, and their blocks
-    // come back with the arena's; a block's are its lines, which release what they hold.
-    if (first && (ORVEL_MEMORY_POISONING || first->isRootBox()))
-        InlineRunBox::discardListWithTree(first, renderArena());
+    InlineRunBox::discardListWithTree(first, this);
 }
 
 void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)

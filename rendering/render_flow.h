@@ -67,14 +67,21 @@ public:
         const RenderStyle* s = style();
         if (!s)
             return 0;
-        const Length padding = left ? s->paddingLeft() : s->paddingRight();
-        const int border = s->border(left ? RenderStyle::LeftSide : RenderStyle::RightSide).width();
-        // An unset padding is auto, which is 0 as much as a fixed 0 is.
+        const RenderStyle::Side side = left ? RenderStyle::LeftSide : RenderStyle::RightSide;
+        return s->border(side).width() + stylePadding(left ? s->paddingLeft() : s->paddingRight(), side);
+    }
+    // The style's padding on a side, as paddingLeft() and the others answer it for a flow: only a
+    // percentage asks the object (it resolves against the containing block). An unset padding is
+    // auto, which is 0 as much as a fixed 0 is.
+    int stylePadding(const Length& padding, RenderStyle::Side side) const
+    {
         if (padding.type() != Percent)
-            return border + (padding.isFixed() ? padding.value() : 0);
-        return border + (left ? RenderObject::paddingLeft() : RenderObject::paddingRight());
+            return padding.isFixed() ? padding.value() : 0;
+        return percentPadding(side);
     }
     void setContinuation(RenderFlow* continuation) { m_continuationFlow = continuation; }
+    // stylePadding() of a percentage, out of line: nearly every padding is a length or unset.
+    int percentPadding(RenderStyle::Side side) const;
 
     // Adds a child to this very flow; blocks and inlines place it by their own rules.
     virtual void insertIntoFlow(RenderObject* child, RenderObject* before);

@@ -2,7 +2,6 @@
 
 #include "core/document_impl.h"
 #include "core/dom_string_impl.h"
-#include "core/memory_poisoning.h"
 #include "core/node_impl.h"
 #include "rendering/break_opportunity.h"
 #include "rendering/font.h"
@@ -1202,12 +1201,10 @@ void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool 
 void RenderText::detach()
 {
     if (renderTreeGoes()) {
-        // The lines go with the tree: the boxes need not leave them, and as they hold nothing of
-        // their own their blocks come back with the arena's.
+        // The lines go with the tree: the boxes need not leave them.
         InlineTextBox* first = m_firstTextBox;
         m_firstTextBox = m_lastTextBox = nullptr;
-        if (ORVEL_MEMORY_POISONING && first)
-            InlineRunBox::discardListWithTree(first, renderArena());
+        InlineRunBox::discardListWithTree(first, this);
     } else {
         discardInlineBoxes();
     }
