@@ -573,7 +573,7 @@ void NodeBaseImpl::setHovered(bool on)
 void NodeBaseImpl::attach()
 {
     if (m_first) {
-        ChildAttachPass pass(this);
+        ChildAttachPass pass(this, m_first);
         for (NodeImpl* child = m_first; child; child = child->nextSibling()) {
             pass.setCurrent(child);
             child->attach();

@@ -299,9 +299,10 @@ orvel::RenderStyle* NodeImpl::styleForRenderer(orvel::RenderObject* parentRender
 
 bool NodeImpl::rendererIsNeeded(orvel::RenderStyle* style)
 {
-    if (m_document && m_document->documentElement() == this)
+    // The style answers for nearly every node; the document element is rendered whatever its display.
+    if (style && style->display() < orvel::RenderStyle::DisplayNone)
         return true;
-    return style && style->display() < orvel::RenderStyle::DisplayNone;
+    return m_document && m_document->documentElement() == this;
 }
 
 orvel::RenderObject* NodeImpl::createRenderer(orvel::RenderArena*, orvel::RenderStyle*)
@@ -377,13 +378,15 @@ NodeImpl* NodeImpl::traverseNextNode(const NodeImpl* stayWithin) const
 
 NodeImpl::ChildAttachPass* NodeImpl::s_childAttachPass = nullptr;
 
-NodeImpl::ChildAttachPass::ChildAttachPass(NodeImpl* parent)
+NodeImpl::ChildAttachPass::ChildAttachPass(NodeImpl* parent, NodeImpl* firstChild)
     : m_parent(parent)
     , m_outer(s_childAttachPass)
 {
     // A child already rendered (the parent attached again) leaves the walk to find it.
-    for (NodeImpl* child = parent->firstChild(); child && m_holds; child = child->nextSibling())
-        m_holds = !child->renderer();
+    bool holds = true;
+    for (NodeImpl* child = firstChild; child && holds; child = child->nextSibling())
+        holds = !child->renderer();
+    m_holds = holds;
     // The parent attached again from inside its own pass gives its children renderers the outer pass did not see.
     // The parent's mark says whether there is such a pass: the enclosing passes, as deep as the tree, are looked
     // through only then.

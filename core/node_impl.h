@@ -326,7 +326,8 @@ protected:
     // pass.
     class ChildAttachPass {
     public:
-        explicit ChildAttachPass(NodeImpl* parent);
+        // The parent's first child is given by the caller, which has it at hand.
+        ChildAttachPass(NodeImpl* parent, NodeImpl* firstChild);
         ~ChildAttachPass();
         ChildAttachPass(const ChildAttachPass&) = delete;
         ChildAttachPass& operator=(const ChildAttachPass&) = delete;

@@ -170,7 +170,8 @@ void RenderContainer::addChild(RenderObject* child, RenderObject* before)
     if (!child)
         return;
     setFlag(IsAddingChild, true);
-    if (needsTableWrapper(child))
+    // Text, half of what is added, never needs a table around it.
+    if (!child->isTextObject() && needsTableWrapper(child))
         addChildWrappedInTable(child, before);
     else
         linkChildBefore(child, before);
@@ -265,7 +266,8 @@ void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
 void RenderContainer::noteLinked(RenderObject* child, bool appended)
 {
     RenderStyle* cs = child->style();
-    if (child->firstChildRenderer() || child->ownLayer()) {
+    // Text, half of what is linked, holds no children and no layer: the two questions are not asked of it.
+    if (!child->isTextObject() && (child->firstChildRenderer() || child->ownLayer())) {
         if (RenderLayer* layer = enclosingLayer())
             child->attachSubtreeLayers(layer, child);
         noteStaticObject(rootObject(), child, true);

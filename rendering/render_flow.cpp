@@ -87,6 +87,11 @@ bool RenderFlow::isAnonymousBlock(const RenderObject* o)
 void RenderFlow::finishInsertion()
 {
     RenderBox::finishInsertion();
+    // Nearly every flow is inserted before its children, with a style that wants neither its content replaced nor
+    // generated content around it: both refreshes would look and find nothing to do.
+    const RenderStyle* s = style();
+    if (!firstChild() && (!s || (!s->hasElementContent() && !s->findPseudoStyle(Before) && !s->findPseudoStyle(After))))
+        return;
     refreshReplacedContent();
     refreshGeneratedContent();
 }

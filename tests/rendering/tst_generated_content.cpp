@@ -58,6 +58,8 @@ private slots:
     void texts();
     void elementContent_data();
     void elementContent();
+    void contentOfChildlessElement_data();
+    void contentOfChildlessElement();
     void elementContentFollowsStyleChanges();
     void beforeAndAfterFollowStyleChanges();
     void counterTextFollowsTreeChanges();
@@ -167,6 +169,47 @@ void GeneratedContentTest::elementContent()
     QCOMPARE(describeRenderTree(e), expected);
     QVERIFY(e->isBoxObject());
     QCOMPARE(static_cast<orvel::RenderBox*>(e)->boxHeight(), height);
+}
+
+void GeneratedContentTest::contentOfChildlessElement_data()
+{
+    QTest::addColumn<QString>("markup"); // the element with id e, without children
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("expected"); // its render tree
+
+    // An element without children gets its renderer before any child could ask for the generated content: the
+    // content comes from the style alone, for each kind on its own.
+    QTest::newRow("::before of a block") << "<div id=e></div>"
+                                         << "#e::before { content: 'b' }"
+                                         << "RenderBlock(~RenderInline(~RenderTextFragment))";
+    QTest::newRow("::after of a block") << "<div id=e></div>"
+                                        << "#e::after { content: 'a' }"
+                                        << "RenderBlock(~RenderInline(~RenderTextFragment))";
+    QTest::newRow("::after of an inline") << "<span id=e></span>"
+                                          << "#e::after { content: 'a' }"
+                                          << "RenderInline(~RenderInline(~RenderTextFragment))";
+    QTest::newRow("both of an inline") << "<span id=e></span>"
+                                       << "#e::before { content: 'b' } #e::after { content: 'a' }"
+                                       << "RenderInline(~RenderInline(~RenderTextFragment),"
+                                          "~RenderInline(~RenderTextFragment))";
+    QTest::newRow("a lone image in place of no children") << "<div id=e></div>"
+                                                          << "#e { content: url(a.png) }"
+                                                          << "RenderBlock(~RenderBlock (generated)(~RenderImage))";
+    QTest::newRow("neither") << "<div id=e></div>"
+                             << "#e { color: red }"
+                             << "RenderBlock";
+}
+
+void GeneratedContentTest::contentOfChildlessElement()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, css);
+    QFETCH(QString, expected);
+    RenderPage page(standards + markup, css);
+    page.root()->layout();
+    const orvel::RenderObject* e = page.rendererById(QStringLiteral("e"));
+    QVERIFY(e);
+    QCOMPARE(describeRenderTree(e), expected);
 }
 
 void GeneratedContentTest::elementContentFollowsStyleChanges()
