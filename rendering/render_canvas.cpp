@@ -4,6 +4,7 @@
 #include "imageload/decoded_image.h"
 #include "loader/cached_image.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_text.h"
 #include "rendering/render_widget.h"
 #include "settings/orvel_logging.h"
 #include "view/orvel_view.h"
@@ -128,8 +129,10 @@ void RenderCanvas::layout()
         RenderBox::assignHeight(m_printHeight);
     }
     // Only printing reads the page's own bounds, and through them those of every block.
-    if (flag(DescendantWidthBoundsStale))
+    if (flag(DescendantWidthBoundsStale)) {
+        const RenderText::WidthBoundsSharing sharing;
         recomputeWidthBounds(m_printing);
+    }
 
     doBlockLayout(oldWidth != boxWidth() || oldHeight != boxHeight());
 

@@ -9,6 +9,7 @@
 #include "rendering/render_list_item.h"
 #include "style/render_style.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPolygon>
 
@@ -38,6 +39,27 @@ int separatorWidth(const StyleFontData& data)
         s_serial = serial;
     }
     return s_width;
+}
+
+// The width of a number in the marker's font: every ordered list of a page counts from one again,
+// and measuring shapes the string. The answers of the last font asked are kept, as for the
+// separator; a page of very long lists starts over now and then.
+int numberWidth(const StyleFontData& data, const QString& number)
+{
+    static quint64 s_serial = 0;
+    static QHash<QString, int> s_widths;
+    constexpr int kept = 256;
+    const quint64 serial = data.sharedFont()->shapingSerial;
+    if (serial != s_serial || s_widths.size() >= kept) {
+        s_widths.clear();
+        s_serial = serial;
+    }
+    const auto known = s_widths.constFind(number);
+    if (known != s_widths.constEnd())
+        return *known;
+    const int width = data.metrics().horizontalAdvance(number);
+    s_widths.insert(number, width);
+    return width;
 }
 
 } // namespace
@@ -157,8 +179,7 @@ void RenderListMarker::computeMinMaxWidths()
                 if (type < Numbering::NoListStyle)
                     m_markerText = Numbering::textForListStyle(value, total, type);
             }
-            m_markerContentWidth
-                = qint16(s->fontData().metrics().horizontalAdvance(m_markerText) + separatorWidth(s->fontData()));
+            m_markerContentWidth = qint16(numberWidth(s->fontData(), m_markerText) + separatorWidth(s->fontData()));
         } else if (isBulletType(type)) {
             m_markerContentWidth = qint16(ascent);
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -605,9 +606,144 @@ void RenderText::assignSelectionMark(int state)
     m_textFlags = quint16((m_textFlags & ~SelectionMarkBits) | (state & SelectionMarkBits));
 }
 
+// A short text's width bounds, kept for the next text of the same characters, font and
+// white-space while a RenderText::WidthBoundsSharing lives.
+struct SharedTextWidthBounds {
+    static constexpr int longest = 32;
+    // The font's shaping serial: a new one for every font made or reloaded, so that no font that
+    // took the place of another passes for it.
+    quint64 fontSerial = 0;
+    qint32 letterSpacing = 0;
+    quint8 whiteSpace = 0;
+    // None: the slot holds nothing.
+    quint8 length = 0;
+    quint16 textFlags = 0;
+    qint32 minWidth = 0;
+    qint32 maxWidth = 0;
+    qint32 firstWordWidth = 0;
+    qint32 lastWordWidth = 0;
+    qint32 lastSpaceRunStart = -1;
+    qint32 widthBeforeLastSpaceRun = 0;
+    QChar chars[longest];
+};
+
+namespace {
+
+// One slot per hash of a text's characters and font, the last text measured there keeping it:
+// the words a page repeats most come back often enough to win theirs back.
+constexpr int sharedWidthBoundsSlots = 2048;
+SharedTextWidthBounds* s_sharedWidthBounds = nullptr;
+
+// The text flags the width-bounds walk finds; the others it leaves as they were.
+constexpr quint16 walkedTextFlags = RenderText::HasBreakOpportunity | RenderText::HasHardBreak
+    | RenderText::StartsWithSpace | RenderText::EndsWithSpace | RenderText::UsesAdvanceCache
+    | RenderText::HasAdjacentSpaces | RenderText::HasLineFeedOrSoftHyphen | RenderText::PlainLatin1
+    | RenderText::HasDigitOrBeyondAscii;
+
+} // namespace
+
+RenderText::WidthBoundsSharing::WidthBoundsSharing()
+    : m_outermost(!s_sharedWidthBounds)
+{
+    if (m_outermost)
+        s_sharedWidthBounds = new SharedTextWidthBounds[sharedWidthBoundsSlots] {};
+}
+
+RenderText::WidthBoundsSharing::~WidthBoundsSharing()
+{
+    if (m_outermost) {
+        delete[] s_sharedWidthBounds;
+        s_sharedWidthBounds = nullptr;
+    }
+}
+
+bool RenderText::takeSharedWidthBounds(SharedTextWidthBounds*& keep)
+{
+    keep = nullptr;
+    const RenderStyle* s = style();
+    const int len = int(m_renderedText.length());
+    if (!s_sharedWidthBounds || !s || len == 0 || len > SharedTextWidthBounds::longest)
+        return false;
+    // The walk over Latin-1 characters summing cached advances reads nothing of the text but its
+    // characters, its font's advances, the letter spacing and the white-space mode; anything
+    // else (word spacing, small capitals of their own font, other scripts) is walked as it is.
+    const StyleFontData& font = s->fontData();
+    if (font.wordSpacing || (font.smallCaps() && font.smallCapsFont))
+        return false;
+    const QChar* chars = m_renderedText.implementation()->unicode();
+    const quint64 serial = font.sharedFont()->shapingSerial;
+    // A few characters pick the slot; the whole text is compared in it. Only Latin-1 texts are
+    // kept, so that a text of the same characters is one too.
+    const auto at = [chars](int i) { return quint32(chars[i].unicode()); };
+    quint32 hash = quint32(serial) * 0x9E3779B1u ^ quint32(font.letterSpacing) * 31u ^ quint32(s->whiteSpace());
+    hash = (hash + quint32(len)) * 0x85EBCA6Bu + at(0);
+    hash = (hash * 31u + at(len / 2)) * 31u + at(len - 1);
+    hash = hash * 31u + at(len > 1 ? 1 : 0);
+    hash ^= hash >> 15;
+    SharedTextWidthBounds& slot = s_sharedWidthBounds[(hash * 0xC2B2AE35u >> 16) % sharedWidthBoundsSlots];
+    keep = &slot;
+    if (slot.length != len || slot.fontSerial != serial || slot.letterSpacing != font.letterSpacing
+        || slot.whiteSpace != quint8(s->whiteSpace()) || std::memcmp(slot.chars, chars, size_t(len) * sizeof(QChar)))
+        return false;
+    m_minTextWidth = slot.minWidth;
+    m_maxTextWidth = slot.maxWidth;
+    m_firstWordWidth = slot.firstWordWidth;
+    m_lastWordWidth = slot.lastWordWidth;
+    m_lastSpaceRunStart = slot.lastSpaceRunStart;
+    m_widthBeforeLastSpaceRun = slot.widthBeforeLastSpaceRun;
+    m_textFlags = quint16((m_textFlags & ~walkedTextFlags) | slot.textFlags);
+    // A text this short keeps no checkpoints and no widths before its spaces.
+    m_widthCheckpoints.reset();
+    setFlag(WidthBoundsValid, true);
+    return true;
+}
+
+void RenderText::shareWidthBounds(SharedTextWidthBounds& keep) const
+{
+    // Only what the walk measured from cached Latin-1 advances is the same for another text.
+    const int len = int(m_renderedText.length());
+    const QChar* chars = m_renderedText.implementation()->unicode();
+    ushort beyond = 0;
+    for (int i = 0; i < len; ++i)
+        beyond |= chars[i].unicode();
+    if (beyond > 0xFF || !(m_textFlags & UsesAdvanceCache) || !flag(WidthBoundsValid)) {
+        keep.length = 0;
+        return;
+    }
+    const StyleFontData& font = style()->fontData();
+    keep.fontSerial = font.sharedFont()->shapingSerial;
+    keep.letterSpacing = font.letterSpacing;
+    keep.whiteSpace = quint8(style()->whiteSpace());
+    keep.length = quint8(len);
+    keep.textFlags = quint16(m_textFlags & walkedTextFlags);
+    keep.minWidth = m_minTextWidth;
+    keep.maxWidth = m_maxTextWidth;
+    keep.firstWordWidth = m_firstWordWidth;
+    keep.lastWordWidth = m_lastWordWidth;
+    keep.lastSpaceRunStart = m_lastSpaceRunStart;
+    keep.widthBeforeLastSpaceRun = m_widthBeforeLastSpaceRun;
+    std::memcpy(keep.chars, chars, size_t(len) * sizeof(QChar));
+}
+
 void RenderText::computeMinMaxWidths()
 {
+    SharedTextWidthBounds* keep = nullptr;
+    if (takeSharedWidthBounds(keep)) {
+#ifndef QT_NO_DEBUG
+        const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+            m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
+        walkWidthBounds(false);
+        Q_ASSERT_X(bounds
+                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
+            "computeMinMaxWidths", "a text measured differently from an earlier one of the same characters");
+#endif
+        m_widthsUnchangedPrefix = std::numeric_limits<qint32>::max();
+        return;
+    }
     const bool resumed = walkWidthBounds(true);
+    if (keep)
+        shareWidthBounds(*keep);
 #ifndef QT_NO_DEBUG
     if (resumed) {
         const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,

@@ -17,11 +17,29 @@ class StyleFontData;
 // The render object of a text node: the string as rendered (the node's data after white-space
 // collapsing and text-transform), its intrinsic widths and white-space flags, and the mapping
 // between offsets in the node's data and in the rendered string.
+struct SharedTextWidthBounds;
+
 // Line layout gives it one text box per line piece (linked through objectPrevBox/objectNextBox);
 // its geometry, caret, hit-test and position answers read those boxes.
 class RenderText : public RenderObject {
 public:
     RenderText(DOM::NodeImpl* node, const DOM::DOMString& text);
+
+    // While one lives, a short text measured for its width bounds takes them from an earlier text
+    // of the same characters, font and white-space, if one was measured since it began: a page
+    // repeats its short words (code tokens, punctuation, type names) thousands of times, and their
+    // walk costs more than finding them again. Fonts must not change or go while it lives; the
+    // walk over the whole page before layout holds one.
+    class WidthBoundsSharing {
+    public:
+        WidthBoundsSharing();
+        ~WidthBoundsSharing();
+        WidthBoundsSharing(const WidthBoundsSharing&) = delete;
+        WidthBoundsSharing& operator=(const WidthBoundsSharing&) = delete;
+
+    private:
+        bool m_outermost;
+    };
 
     enum TextFlag : quint16 {
         SelectionMarkBits = 7,
@@ -174,6 +192,11 @@ private:
     // The width-bounds walk from the checkpoint at or before the first changed character on;
     // answers whether it could start later than at the first character.
     bool walkWidthBounds(bool resume);
+    // The bounds found for an earlier text of the same characters, font and white-space while a
+    // WidthBoundsSharing lives, taken over; false when there are none, with where to keep the
+    // bounds about to be measured (null when this text's are not shared).
+    bool takeSharedWidthBounds(SharedTextWidthBounds*& keep);
+    void shareWidthBounds(SharedTextWidthBounds& keep) const;
 
     // The state of the width-bounds walk before one character, for texts long enough to be
     // worth starting that walk again near an edit instead of at the first character.

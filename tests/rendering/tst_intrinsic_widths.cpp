@@ -59,6 +59,8 @@ private slots:
     void percentTableInQuirksMode_data();
     void percentTableInQuirksMode();
     void shrinkToFit();
+    void repeatedTextInOtherStyles_data();
+    void repeatedTextInOtherStyles();
     void percentTextIndent();
     void percentInlinePadding();
     void editedTextWidths_data();
@@ -207,6 +209,40 @@ void IntrinsicWidthsTest::shrinkToFit()
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->boxWidth(), 80);
     QCOMPARE(page.rendererById(QStringLiteral("u"))->boxWidth(), 800);
+}
+
+void IntrinsicWidthsTest::repeatedTextInOtherStyles_data()
+{
+    QTest::addColumn<QString>("style"); // of the second float's span
+    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("maxWidth");
+    // The text after the span joins its last word: 'czz' unless the span's text cannot break.
+    QTest::newRow("same style") << "" << 30 << 100;
+    QTest::newRow("larger font") << "font-size: 20px" << 60 << 180;
+    QTest::newRow("letter spacing") << "letter-spacing: 2px" << 36 << 116;
+    QTest::newRow("no wrapping") << "white-space: nowrap" << 100 << 100;
+    QTest::newRow("preformatted") << "white-space: pre" << 100 << 100;
+}
+
+void IntrinsicWidthsTest::repeatedTextInOtherStyles()
+{
+    // A page's walk measures a short text once for all the texts of the same characters in the
+    // same font and white-space; the second float's span holds the first float's text in another
+    // style.
+    QFETCH(QString, style);
+    QFETCH(int, minWidth);
+    QFETCH(int, maxWidth);
+    RenderPage page(QStringLiteral("<div id=t style='float: left'>aa bbb c</div>"
+                                   "<div id=u style='float: left'><span style='%1'>aa bbb c</span>zz</div>")
+                        .arg(style),
+        widthsCss);
+    layOut(page);
+    const orvel::RenderObject* t = page.rendererById(QStringLiteral("t"));
+    const orvel::RenderObject* u = page.rendererById(QStringLiteral("u"));
+    QCOMPARE(t->minimumWidth(), 30);
+    QCOMPARE(t->maximumWidth(), 80);
+    QCOMPARE(u->minimumWidth(), minWidth);
+    QCOMPARE(u->maximumWidth(), maxWidth);
 }
 
 void IntrinsicWidthsTest::percentTextIndent()

@@ -45,6 +45,8 @@ private slots:
     void numberIsPaintedInTheMargin();
     void markerFollowsValueChanges();
     void markersFollowCounterStyleChanges();
+    void numberWidthsInOtherFonts_data();
+    void numberWidthsInOtherFonts();
     void boundsAfterLayoutFitTheContent_data();
     void boundsAfterLayoutFitTheContent();
 };
@@ -307,6 +309,33 @@ void ListMarkerTest::markersFollowCounterStyleChanges()
         page.root()->layout();
         QCOMPARE(markers(), QString::fromLatin1(expected));
     }
+}
+
+void ListMarkerTest::numberWidthsInOtherFonts_data()
+{
+    // The second list's item "u" after the first list's item "t": a number measured once is not
+    // the width of the same number in another font, nor of another number.
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("width"); // of u's marker: its number and the ". " after it
+    QTest::newRow("same number, same font") << "<ol><li id=u>x</ol>" << 3 * em;
+    QTest::newRow("same number, twice the size") << "<ol style='font-size: 30px'><li id=u>x</ol>" << 6 * em;
+    QTest::newRow("another number") << "<ol start=10><li id=u>x</ol>" << 4 * em;
+    QTest::newRow("same number again after another font")
+        << "<ol style='font-size: 30px'><li>x</ol><ol><li id=u>x</ol>" << 3 * em;
+}
+
+void ListMarkerTest::numberWidthsInOtherFonts()
+{
+    QFETCH(QString, second);
+    QFETCH(int, width);
+    // Inside markers stand on the line as wide as their text.
+    RenderPage page(standards + "<style>ol { list-style-position: inside }</style><ol><li id=t>x</ol>" + second);
+    page.root()->layout();
+    RenderListItem* t = item(page, QStringLiteral("t"));
+    RenderListItem* u = item(page, QStringLiteral("u"));
+    QVERIFY(t && t->markerObject() && u && u->markerObject());
+    QCOMPARE(t->markerObject()->boxWidth(), 3 * em);
+    QCOMPARE(u->markerObject()->boxWidth(), width);
 }
 
 void ListMarkerTest::boundsAfterLayoutFitTheContent_data()
