@@ -372,7 +372,6 @@ RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& e
         last = boxChainFor(this, arena);
     RootInlineBox* root = static_cast<RootInlineBox*>(last);
     root->decideEdges(!end.object, end.offset == 0 ? end.object : nullptr);
-    root->markBuilt();
     return root;
 }
 
