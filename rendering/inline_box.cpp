@@ -1120,17 +1120,32 @@ int InlineFlowBox::edgeWidthsTotal() const
 
 void InlineFlowBox::decideEdges(bool lastLine, RenderObject* endObject)
 {
+    if (!decideEdgesMarkingBuilt(lastLine, endObject))
+        markBuilt();
+}
+
+bool InlineFlowBox::decideEdgesMarkingBuilt(bool lastLine, RenderObject* endObject)
+{
+    // The decisions read the built marks of flow boxes alone, and of no box but their own
+    // object's: a leaf is marked as it is passed, and a flow box once it is decided, unless
+    // its object has another box on this line still to decide, which would read it.
+    bool allBuilt = true;
     if (isRootBox())
         setEdgesShown(false, false);
     else
-        decideOwnEdges(lastLine, endObject);
+        allBuilt = decideOwnEdges(lastLine, endObject);
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         if (child->isFlowBox())
-            static_cast<InlineFlowBox*>(child)->decideEdges(lastLine, endObject);
+            allBuilt &= static_cast<InlineFlowBox*>(child)->decideEdgesMarkingBuilt(lastLine, endObject);
+        else
+            child->setBoxFlag(Built, true);
     }
+    if (isRootBox())
+        setBoxFlag(Built, true);
+    return allBuilt;
 }
 
-void InlineFlowBox::decideOwnEdges(bool lastLine, RenderObject* endObject)
+bool InlineFlowBox::decideOwnEdges(bool lastLine, RenderObject* endObject)
 {
     const RenderFlow* owner = static_cast<const RenderFlow*>(m_object);
     const bool ltr = !(owner->style() && owner->style()->rightToLeft());
@@ -1154,6 +1169,13 @@ void InlineFlowBox::decideOwnEdges(bool lastLine, RenderObject* endObject)
             left = closing;
     }
     setEdgesShown(left, right);
+    // The boxes an object has on the line being built are the unbuilt ones at the end of its
+    // list: this one is the only one when it is the last and the one before it is built.
+    const InlineRunBox* previous = objectPrevBox();
+    if (last != this || (previous && !previous->isBuilt()))
+        return false;
+    setBoxFlag(Built, true);
+    return true;
 }
 
 bool InlineFlowBox::closingEdgeShown(bool ltr, bool lastLine, RenderObject* endObject) const

@@ -302,7 +302,8 @@ public:
     int rightEdgeWidth() const;
     int edgeWidthsTotal() const;
 
-    // Which boxes of the line carry their object's left and right margin, border and padding.
+    // Which boxes of the line carry their object's left and right margin, border and padding;
+    // the line's boxes are built once decided.
     void decideEdges(bool lastLine, RenderObject* endObject);
     // Places the children from startX on; answers the right edge.
     int placeHorizontally(int startX);
@@ -327,7 +328,9 @@ protected:
 
 private:
     InlineBox* edgeLeaf(bool first);
-    void decideOwnEdges(bool lastLine, RenderObject* endObject);
+    bool decideEdgesMarkingBuilt(bool lastLine, RenderObject* endObject);
+    // Answers whether the box could be marked built at once (and marked it).
+    bool decideOwnEdges(bool lastLine, RenderObject* endObject);
     bool closingEdgeShown(bool ltr, bool lastLine, RenderObject* endObject) const;
 
     InlineBox* m_firstChildBox = nullptr;

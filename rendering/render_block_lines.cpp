@@ -51,6 +51,27 @@ bool hasLineBoxes(const RenderObject* o)
     return static_cast<const RenderFlow*>(o)->firstLineBox();
 }
 
+// markInlineBoxesStale of a text or an inline in the walk before the lines. A full layout asks it
+// of every one, nearly always before any has a box, when all it does is to make a text forget
+// where it was edited: that much is done here.
+void markBoxesStale(RenderObject* o, bool fullLayout)
+{
+    if (fullLayout) {
+        if (o->isTextObject()) {
+            auto* text = static_cast<RenderText*>(o);
+            if (!text->firstTextBox() && !text->lastTextBox()) {
+                text->forgetUnchangedPrefix();
+                return;
+            }
+        } else if (o->isInlineFlowClass()) {
+            const auto* flow = static_cast<const RenderFlow*>(o);
+            if (!flow->firstLineBox() && !flow->lastLineBox())
+                return;
+        }
+    }
+    o->markInlineBoxesStale(fullLayout, false);
+}
+
 // One character on in text, else the next leaf.
 void stepToNextLeaf(FlowPosition& p)
 {
@@ -183,7 +204,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                 if (!fullLayout && o->needsLayout() && !hasLineBoxes(o))
                     o->parent()->noteChildInlineChange(o);
                 if (fullLayout || o->needsLayout()) {
-                    o->markInlineBoxesStale(fullLayout, false);
+                    markBoxesStale(o, fullLayout);
                     o->setFlag(PreLayoutRepaintPending, false);
                 }
                 o->clearLayoutMarks();
@@ -372,7 +393,6 @@ RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& e
         last = boxChainFor(this, arena);
     RootInlineBox* root = static_cast<RootInlineBox*>(last);
     root->decideEdges(!end.object, end.offset == 0 ? end.object : nullptr);
-    root->markBuilt();
     return root;
 }
 

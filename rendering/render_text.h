@@ -174,6 +174,8 @@ public:
     // The first character boundary of the box whose left end passes x (block coordinates).
     static int boundaryNear(const InlineTextBox* box, int x);
     InlineTextBox* lastTextBox() const { return m_lastTextBox; }
+    // The text is laid out from scratch: no edit of it says any more where its boxes changed.
+    void forgetUnchangedPrefix() { m_unchangedPrefix = std::numeric_limits<qint32>::max(); }
 
 protected:
     void setTextFlag(TextFlag f, bool on) { m_textFlags = quint16(on ? m_textFlags | f : m_textFlags & ~f); }

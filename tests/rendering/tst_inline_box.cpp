@@ -53,6 +53,8 @@ class InlineBoxTest : public QObject {
 private slots:
     void edgesOverThreeLines_data();
     void edgesOverThreeLines();
+    void edgesOfTwoBoxesOnOneLine_data();
+    void edgesOfTwoBoxesOnOneLine();
     void edgesAndHorizontalPlacement();
     void verticalAlignment_data();
     void verticalAlignment();
@@ -96,6 +98,28 @@ void InlineBoxTest::edgesOverThreeLines()
     RenderPage page(QStringLiteral("<p id=p dir=%1>%2</p>").arg(dir, content), pageCss);
     layOut(page);
     QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 3);
+    QCOMPARE(edgesOf(page, QStringLiteral("s")), edges);
+}
+
+void InlineBoxTest::edgesOfTwoBoxesOnOneLine_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("edges");
+    QTest::newRow("left to right") << "<p id=p><span id=s>a \u05d0</span>\u05d1 b</p>"
+                                   << "L- -R";
+    QTest::newRow("right to left") << "<p id=p dir=rtl><span id=s>\u05d0 a</span>b \u05d1</p>"
+                                   << "L- -R";
+}
+
+// The direction runs put a letter of the paragraph's own between the span's two runs, so the span
+// has two boxes on the one line: each decides its edges knowing the other is on the same line.
+void InlineBoxTest::edgesOfTwoBoxesOnOneLine()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, edges);
+    RenderPage page(markup, pageCss);
+    layOut(page);
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 1);
     QCOMPARE(edgesOf(page, QStringLiteral("s")), edges);
 }
 
