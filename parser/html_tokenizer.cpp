@@ -221,12 +221,13 @@ public:
             table->derefId(found);
             if (found != id)
                 continue;
-            Slot* slot = &m_slots[hash(text, int(name->length())) & slotMask];
+            quint64 words[wordCount] = {};
+            std::memcpy(words, text, name->length());
+            Slot* slot = &m_slots[hash(words) & slotMask];
             while (slot->id)
                 slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
             slot->id = quint16(id);
-            slot->length = quint8(name->length());
-            memcpy(slot->text, text, name->length());
+            std::memcpy(slot->words, words, sizeof words);
         }
     }
 
@@ -235,30 +236,42 @@ public:
     {
         if (length <= 0 || length > int(maxLength))
             return 0;
-        const Slot* slot = &m_slots[hash(text, length) & slotMask];
-        while (slot->id) {
-            if (slot->length == length && memcmp(slot->text, text, size_t(length)) == 0)
+        quint64 words[wordCount] = {};
+        std::memcpy(words, text, size_t(length));
+        for (const Slot* slot = &m_slots[hash(words) & slotMask]; slot->id; slot = next(slot)) {
+            if (slot->words[0] == words[0] && slot->words[1] == words[1] && slot->words[2] == words[2])
                 return slot->id;
-            slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
+        }
+        return 0;
+    }
+
+    // As find, for a name of one to eight units given as its bytes in memory order, the rest zero.
+    quint16 findShort(quint64 word) const
+    {
+        const quint64 words[wordCount] = {word, 0, 0};
+        for (const Slot* slot = &m_slots[hash(words) & slotMask]; slot->id; slot = next(slot)) {
+            if (slot->words[0] == word && slot->words[1] == 0)
+                return slot->id;
         }
         return 0;
     }
 
 private:
     static constexpr unsigned maxLength = 21;
+    static constexpr unsigned wordCount = 3;
     static constexpr unsigned slotMask = 2047;
+    // A name is kept as its bytes padded with zeros, which no name holds: equal words are equal names.
     struct Slot {
+        quint64 words[wordCount] = {};
         quint16 id = 0;
-        quint8 length = 0;
-        char text[maxLength];
     };
-    static unsigned hash(const char* text, int length)
+    static unsigned hash(const quint64* words)
     {
-        unsigned h = 2166136261u;
-        for (int i = 0; i < length; ++i)
-            h = (h ^ uchar(text[i])) * 16777619u;
-        return h ^ (h >> 15);
+        const quint64 h
+            = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full ^ words[2] * 0x165667B19E3779F9ull;
+        return unsigned(h >> 40);
     }
+    const Slot* next(const Slot* slot) const { return slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1; }
     Slot m_slots[slotMask + 1];
 };
 
@@ -1246,6 +1259,9 @@ void HTMLTokenizer::scanTagName()
         m_doctypeMatch = 0;
     }
 
+    if (m_name.isEmpty() && takeShortKnownTagName())
+        return;
+
     bool ended = false;
     char run[textRunLength];
     int filled = 0;
@@ -1334,6 +1350,47 @@ void HTMLTokenizer::scanTagName()
     emptyBuffer(m_name);
     m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
+}
+
+bool HTMLTokenizer::takeShortKnownTagName()
+{
+#ifdef __SSE2__
+    // Eight units past the solidus of an end tag are read at once; the piece has to hold them.
+    if (m_input.runLength() < 10)
+        return false;
+    const QChar* const start = m_input.current();
+    const bool endTag = start[0].unicode() == '/';
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + (endTag ? 1 : 0)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
+        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('>')), _mm_cmpeq_epi16(block, _mm_set1_epi16('/'))));
+    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
+    if (!endMask)
+        return false;
+    const int length = __builtin_ctz(endMask) / 2;
+    // A unit beyond Latin-1 has its own byte in a name; the long road gives it.
+    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
+    const unsigned nameMask = (1u << (2 * length)) - 1;
+    if (!length || (latin1Mask & nameMask) != nameMask)
+        return false;
+    // The name's bytes as tagNameUnit makes them, past its end zero.
+    const __m128i bytes = _mm_or_si128(_mm_packus_epi16(block, zero), _mm_set1_epi8(0x20));
+    const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
+    const quint16 known = knownNames().findShort(word);
+    if (!known)
+        return false;
+    m_input.skipRun(length + (endTag ? 1 : 0));
+    localNames()->refId(known);
+    m_token.id = endTag ? known + endTagOffset : known;
+    localNames()->derefId(m_lastTagNameId);
+    m_lastTagNameId = known;
+    emptyBuffer(m_text);
+    m_blankSkipped = m_solidusLast = false;
+    m_tagState = TagState::SearchAttribute;
+    return true;
+#else
+    return false;
+#endif
 }
 
 void HTMLTokenizer::tagEnded()

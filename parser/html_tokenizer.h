@@ -102,6 +102,9 @@ private:
     // Whether the tag is in this state with a unit at hand to scan in it.
     bool tagGoesOnIn(TagState state) const;
     void scanTagName();
+    // A name of one to eight units that is one of the fixed names, whole in the input at hand: taken with
+    // what follows a tag name, as scanTagName would take it. False, with nothing taken, for any other.
+    bool takeShortKnownTagName();
     void tagEnded();
     // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
     // taken as its id, on to the "=".
