@@ -367,6 +367,17 @@ void HTMLTokenizer::begin()
     m_heldInput.clear();
 }
 
+void HTMLTokenizer::TokenText::reserve(int capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    std::unique_ptr<QChar[]> units(new QChar[size_t(capacity)]);
+    if (m_size)
+        std::memcpy(static_cast<void*>(units.get()), m_units.get(), size_t(m_size) * sizeof(QChar));
+    m_units = std::move(units);
+    m_capacity = capacity;
+}
+
 // ---- input, slices and the main loop ----
 
 void HTMLTokenizer::replaceInput(const TokenizerInputString& input)
@@ -610,9 +621,7 @@ void HTMLTokenizer::takeTextRun(int available)
     if (!remap) {
         m_text.append(units, taken);
     } else {
-        const int start = m_text.length();
-        m_text.resize(start + taken);
-        QChar* out = m_text.data() + start;
+        QChar* const out = m_text.grow(taken);
         for (int i = 0; i < taken; ++i)
             out[i] = QChar(ushort(remapC1(units[i].unicode())));
     }
@@ -709,7 +718,7 @@ void HTMLTokenizer::end()
         if (m_tagState == TagState::None)
             emitToken();
         m_bufferAllocated = false;
-        emptyBuffer(m_text);
+        m_text.clear();
         m_rawText.clear();
         m_rawEnd = 0;
     }
@@ -744,7 +753,7 @@ void HTMLTokenizer::emitToken()
             m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
         return;
     }
-    emptyBuffer(m_text);
+    m_text.clear();
 
     ++m_runningScripts;
     m_treeBuilder->handleToken(&m_token);
@@ -773,7 +782,7 @@ void HTMLTokenizer::flushPendingSpace()
             if (m_textarea || m_script)
                 m_text += QLatin1Char('\t');
             else
-                m_text += QString(n, QLatin1Char(' '));
+                std::fill_n(m_text.grow(n), n, QChar(QLatin1Char(' ')));
             m_column += n;
             break;
         }
@@ -1037,7 +1046,7 @@ void HTMLTokenizer::scanTag()
                 m_input.advance();
                 m_tagState = TagState::SearchValue;
             } else {
-                emptyBuffer(m_text);
+                m_text.clear();
                 addAttribute();
                 m_tagState = TagState::SearchAttribute;
                 if ((u == '"' || u == '\'') && m_blankSkipped) {
@@ -1203,7 +1212,7 @@ void HTMLTokenizer::addAttribute()
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
     addAttributeValue(m_text.unicode(), m_text.length());
-    emptyBuffer(m_text);
+    m_text.clear();
 }
 
 void HTMLTokenizer::addAttributeValue(const QChar* units, int length)
@@ -1226,7 +1235,7 @@ void HTMLTokenizer::scanTagName()
                 m_doctypeMatch = 0;
             m_input.advance();
             if (m_commentMatch == 4) {
-                emptyBuffer(m_text);
+                m_text.clear();
                 emptyBuffer(m_name);
                 m_tagState = TagState::None;
                 m_commentMatch = 0;
@@ -1346,7 +1355,7 @@ void HTMLTokenizer::scanTagName()
             m_lastTagNameId = id;
         }
     }
-    emptyBuffer(m_text);
+    m_text.clear();
     emptyBuffer(m_name);
     m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
@@ -1384,7 +1393,7 @@ bool HTMLTokenizer::takeShortKnownTagName()
     m_token.id = endTag ? known + endTagOffset : known;
     localNames()->derefId(m_lastTagNameId);
     m_lastTagNameId = known;
-    emptyBuffer(m_text);
+    m_text.clear();
     m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
     return true;
@@ -1656,9 +1665,14 @@ void HTMLTokenizer::finishCharacterReference(const QChar* next)
         }
         m_charsSinceReference = -1;
     } else {
-        QString& destination = m_refToRawText ? m_rawText : m_text;
-        destination += QLatin1Char('&');
-        destination += QString::fromLatin1(m_name);
+        if (m_refToRawText) {
+            m_rawText += QLatin1Char('&');
+            m_rawText += QString::fromLatin1(m_name);
+        } else {
+            m_text += QLatin1Char('&');
+            for (const char c : qAsConst(m_name))
+                m_text += QLatin1Char(c);
+        }
         m_charsSinceReference += m_name.size() + 1;
         if (m_preformatted)
             m_column += m_name.size() + 1;
@@ -2137,9 +2151,9 @@ void HTMLTokenizer::handleScriptEnd()
     m_scriptSource = QString();
     m_scriptLeftOpen = false;
     ++m_handlingScriptEnd;
-    emptyBuffer(m_text);
+    m_text.clear();
     copyListingText(m_rawText);
-    const QString code = m_text;
+    const QString code = m_text.toString();
     emitToken();
     m_token.id = DOM::ID_SCRIPT + endTagOffset;
     emitToken();

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVector>
 
+#include <cstring>
+#include <memory>
+
 namespace DOM {
 class NodeImpl;
 }
@@ -84,6 +87,48 @@ private:
         SearchSemicolon
     };
 
+    // The text of the token being read. It is appended to run by run and unit by unit, handed over and
+    // emptied once a token: it keeps its storage and does no more than copy, where a string would check
+    // whether it is shared and how much room it has on every call.
+    class TokenText {
+    public:
+        TokenText() = default;
+        TokenText(const TokenText&) = delete;
+        TokenText& operator=(const TokenText&) = delete;
+
+        bool isEmpty() const { return m_size == 0; }
+        int length() const { return m_size; }
+        const QChar* unicode() const { return m_units.get(); }
+        void clear() { m_size = 0; }
+        void truncate(int length) { m_size = qBound(0, length, m_size); }
+        void reserve(int capacity);
+        // Room for count more units at the end, which the caller fills.
+        QChar* grow(int count)
+        {
+            if (count > m_capacity - m_size)
+                reserve(qMax(m_size + count, 2 * m_capacity));
+            QChar* const out = m_units.get() + m_size;
+            m_size += count;
+            return out;
+        }
+        void append(const QChar* units, int count)
+        {
+            if (count > 0)
+                std::memcpy(static_cast<void*>(grow(count)), units, size_t(count) * sizeof(QChar));
+        }
+        TokenText& operator+=(QChar c)
+        {
+            *grow(1) = c;
+            return *this;
+        }
+        QString toString() const { return QString(unicode(), m_size); }
+
+    private:
+        std::unique_ptr<QChar[]> m_units;
+        int m_size = 0;
+        int m_capacity = 0;
+    };
+
     void reset();
     void runMainLoop();
     void emitToken();
@@ -146,7 +191,7 @@ private:
     DoctypeRecord m_doctypeRecord;
 
     bool m_bufferAllocated = false;
-    QString m_text;
+    TokenText m_text;
     quint16 m_attributeId = 0;
     QString m_rawText;
     int m_rawEnd = 0;
