@@ -991,6 +991,8 @@ void HTMLTokenizer::scanTag()
                 m_blankSkipped = false;
                 goto attributeNameDone;
             }
+            if (m_name.isEmpty() && takeShortKnownAttributeName())
+                goto attributeNameDone;
             {
                 // The rest of the name up to its end, the buffer's limit or the end of this input.
                 char run[textRunLength];
@@ -1177,6 +1179,44 @@ bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
     m_tagState = TagState::SearchEqual;
     m_blankSkipped = false;
     return true;
+}
+
+bool HTMLTokenizer::takeShortKnownAttributeName()
+{
+#ifdef __SSE2__
+    if (m_input.runLength() < 8)
+        return false;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_input.current()));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
+        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('=')), _mm_cmpeq_epi16(block, _mm_set1_epi16('>'))));
+    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
+    if (!endMask)
+        return false;
+    const int length = __builtin_ctz(endMask) / 2;
+    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
+    const unsigned nameMask = (1u << (2 * length)) - 1;
+    if (!length || (latin1Mask & nameMask) != nameMask)
+        return false;
+    // The name's bytes as attributeNameUnit makes them: capitals lower-cased, past its end zero.
+    const __m128i capitals
+        = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, _mm_set1_epi16('A')), _mm_set1_epi16(25)), zero);
+    const __m128i lowered = _mm_add_epi16(block, _mm_and_si128(capitals, _mm_set1_epi16(0x20)));
+    const __m128i bytes = _mm_packus_epi16(lowered, zero);
+    const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
+    const quint16 known = knownNames().findShort(word);
+    if (known < 1 || known > 257)
+        return false;
+    m_input.skipRun(length);
+    if (!m_attributeName.isNull())
+        m_attributeName = DOM::DOMString();
+    m_attributeId = known;
+    m_tagState = TagState::SearchEqual;
+    m_blankSkipped = false;
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool HTMLTokenizer::isRecentNameCandidate(const char* name, int length)

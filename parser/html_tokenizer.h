@@ -154,6 +154,9 @@ private:
     // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
     // taken as its id, on to the "=".
     bool takeKnownAttributeName(const char* name, int length);
+    // As takeKnownAttributeName, for a fixed name of one to seven units whole in the input at hand, read
+    // from there eight units at a time. False, with nothing taken, for any other.
+    bool takeShortKnownAttributeName();
     static bool isRecentNameCandidate(const char* name, int length);
     // The id of the name among the recent names, or 0.
     quint16 recentAttributeName(const char* name, int length) const;

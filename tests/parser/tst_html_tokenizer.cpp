@@ -183,6 +183,9 @@ void TestHTMLTokenizer::tokens_data()
         << "<Address>a</ADDRESS><fieldset>b</fieldset\n><blockquote>c</blockquote ><p\ta>"
         << "<address>\n\"a\"\n</address>\n<fieldset>\n\"b\"\n</fieldset>\n<blockquote>\n\"c\"\n</blockquote>\n<p "
            "a=\"\">";
+    QTest::newRow("known attribute names around eight units")
+        << "<td COLSPAN=2 ROWspan=3 TabIndex=4 Id=x\tclass\n='y' hidden>"
+        << "<td colspan=\"2\" rowspan=\"3\" tabindex=\"4\" id=\"x\" class=\"y\" hidden=\"\">";
     QTest::newRow("tag left open at the input's end") << "<p>a</p"
                                                       << "<p>\n\"a\"";
     QTest::newRow("known name with a unit beyond it in Latin-1") << QStringLiteral(
