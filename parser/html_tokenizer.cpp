@@ -1374,10 +1374,8 @@ void HTMLTokenizer::scanTagName()
             m_token.selfClosing = true;
     }
     if (const quint16 known = knownNames().find(name, length)) {
-        localNames()->refId(known);
         m_token.id = endTag ? known + endTagOffset : known;
-        localNames()->derefId(m_lastTagNameId);
-        m_lastTagNameId = known;
+        holdTagNameId(known);
     } else if (length > 0) {
         const DOM::DOMString nameString(name, unsigned(length));
         if (DOM::isValidQualifiedName(nameString) && !DOM::isMalformedQualifiedName(nameString)) {
@@ -1399,6 +1397,17 @@ void HTMLTokenizer::scanTagName()
     emptyBuffer(m_name);
     m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
+}
+
+void HTMLTokenizer::holdTagNameId(quint16 id)
+{
+    // An element's end tag nearly always follows its start tag with nothing in between: the name is
+    // held already.
+    if (id == m_lastTagNameId)
+        return;
+    localNames()->refId(id);
+    localNames()->derefId(m_lastTagNameId);
+    m_lastTagNameId = id;
 }
 
 bool HTMLTokenizer::takeShortKnownTagName()
@@ -1429,10 +1438,8 @@ bool HTMLTokenizer::takeShortKnownTagName()
     if (!known)
         return false;
     m_input.skipRun(length + (endTag ? 1 : 0));
-    localNames()->refId(known);
     m_token.id = endTag ? known + endTagOffset : known;
-    localNames()->derefId(m_lastTagNameId);
-    m_lastTagNameId = known;
+    holdTagNameId(known);
     m_text.clear();
     m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
@@ -1495,7 +1502,7 @@ void HTMLTokenizer::tagEnded()
         DOM::NodeImpl* current = m_treeBuilder->currentScriptElement();
         m_scriptAccepted = current && current != previousScript && m_treeBuilder->acceptsScriptType(current);
     }
-    if (m_treeBuilder->inSelect() && opening)
+    if (opening && m_treeBuilder->inSelect())
         m_discard = Discard::All;
 
     switch (id) {

@@ -150,6 +150,8 @@ private:
     // A name of one to eight units that is one of the fixed names, whole in the input at hand: taken with
     // what follows a tag name, as scanTagName would take it. False, with nothing taken, for any other.
     bool takeShortKnownTagName();
+    // Keeps a reference on the id of the last tag name read, in place of the one before.
+    void holdTagNameId(quint16 id);
     void tagEnded();
     // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
     // taken as its id, on to the "=".
