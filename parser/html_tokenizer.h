@@ -190,7 +190,10 @@ private:
     void runScript(const QString& code, const QString& url, int line);
     void holdInput(const TokenizerInputString& input, bool appendData);
     void replaceInput(const TokenizerInputString& input);
-    bool inRawTextElement() const { return m_script || m_style || m_xmp || m_textarea || m_title; }
+    bool inRawTextElement() const
+    {
+        return m_modes.script || m_modes.style || m_modes.xmp || m_modes.textarea || m_modes.title;
+    }
 
     ParserToken m_token;
     DoctypeRecord m_doctypeRecord;
@@ -204,35 +207,49 @@ private:
     int m_referenceLength = 0;
     TokenizerInputString m_input;
 
+    // Whatever takes the next unit elsewhere than as markup or text: the main loop asks once whether any of
+    // it is set, where asking each in turn cost a good part of every turn.
+    struct Modes {
+        bool skipLineFeed = false;
+        bool tagStarting = false;
+        TagState tagState = TagState::None;
+        RefState refState = RefState::None;
+        bool script = false;
+        bool style = false;
+        bool xmp = false;
+        bool title = false;
+        bool plaintext = false;
+        bool processingInstruction = false;
+        bool comment = false;
+        bool textarea = false;
+        bool server = false;
+        bool doctype = false;
+        const unsigned char unused[2] = {0, 0};
+
+        bool any() const
+        {
+            quint64 words[2];
+            std::memcpy(words, static_cast<const void*>(this), sizeof words);
+            return (words[0] | words[1]) != 0;
+        }
+    };
+    static_assert(sizeof(Modes) == 16, "the modes are read as two words");
+    Modes m_modes;
     Space m_pendingSpace = Space::None;
     Discard m_discard = Discard::None;
-    bool m_skipLineFeed = false;
     int m_column = 0;
-    bool m_tagStarting = false;
 
-    TagState m_tagState = TagState::None;
     Quote m_quote = Quote::None;
-    RefState m_refState = RefState::None;
     quint32 m_refValue = 0;
     bool m_refDigits = false;
     bool m_refToRawText = false;
     bool m_blankSkipped = false;
     // The last unit the search for the next attribute skipped was a solidus.
     bool m_solidusLast = false;
-    bool m_script = false;
-    bool m_style = false;
     bool m_select = false;
-    bool m_xmp = false;
-    bool m_title = false;
-    bool m_plaintext = false;
-    bool m_processingInstruction = false;
     QChar m_piPrevious;
-    bool m_comment = false;
-    bool m_textarea = false;
     bool m_backslash = false;
-    bool m_server = false;
     bool m_brokenServer = false;
-    bool m_doctype = false;
     bool m_preformatted = false;
     bool m_xhtmlMode = false;
     int m_commentMatch = 0;
