@@ -2,6 +2,8 @@
 
 #include "core/intern_table.h"
 
+#include <cstring>
+
 namespace DOM {
 
 namespace {
@@ -50,8 +52,13 @@ void ClassNameList::assign(const DOMString& value, bool lowerCase)
     if (value.isEmpty())
         return;
     RecentlyAssigned& recent = recentlyAssigned();
-    for (const AssignedText& entry : recent.entries) {
-        if (entry.lowerCase == lowerCase && entry.text == value) {
+    // Newest first, as the text repeated is most often the last one; a text is kept once, so the order
+    // finds the same entry. Most texts differ in length from most entries, which is asked first.
+    const unsigned valueLength = value.length();
+    for (int k = 1; k <= RecentlyAssigned::size; ++k) {
+        const AssignedText& entry = recent.entries[(recent.next + RecentlyAssigned::size - k) % RecentlyAssigned::size];
+        if (entry.text.length() == valueLength && entry.lowerCase == lowerCase
+            && std::memcmp(entry.text.unicode(), value.unicode(), valueLength * sizeof(QChar)) == 0) {
             for (const DOMString& name : entry.names)
                 m_names.append(name);
             return;

@@ -221,12 +221,13 @@ public:
             table->derefId(found);
             if (found != id)
                 continue;
-            Slot* slot = &m_slots[hash(text, int(name->length())) & slotMask];
+            quint64 words[wordCount] = {};
+            std::memcpy(words, text, name->length());
+            Slot* slot = &m_slots[hash(words) & slotMask];
             while (slot->id)
                 slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
             slot->id = quint16(id);
-            slot->length = quint8(name->length());
-            memcpy(slot->text, text, name->length());
+            std::memcpy(slot->words, words, sizeof words);
         }
     }
 
@@ -235,30 +236,42 @@ public:
     {
         if (length <= 0 || length > int(maxLength))
             return 0;
-        const Slot* slot = &m_slots[hash(text, length) & slotMask];
-        while (slot->id) {
-            if (slot->length == length && memcmp(slot->text, text, size_t(length)) == 0)
+        quint64 words[wordCount] = {};
+        std::memcpy(words, text, size_t(length));
+        for (const Slot* slot = &m_slots[hash(words) & slotMask]; slot->id; slot = next(slot)) {
+            if (slot->words[0] == words[0] && slot->words[1] == words[1] && slot->words[2] == words[2])
                 return slot->id;
-            slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
+        }
+        return 0;
+    }
+
+    // As find, for a name of one to eight units given as its bytes in memory order, the rest zero.
+    quint16 findShort(quint64 word) const
+    {
+        const quint64 words[wordCount] = {word, 0, 0};
+        for (const Slot* slot = &m_slots[hash(words) & slotMask]; slot->id; slot = next(slot)) {
+            if (slot->words[0] == word && slot->words[1] == 0)
+                return slot->id;
         }
         return 0;
     }
 
 private:
     static constexpr unsigned maxLength = 21;
+    static constexpr unsigned wordCount = 3;
     static constexpr unsigned slotMask = 2047;
+    // A name is kept as its bytes padded with zeros, which no name holds: equal words are equal names.
     struct Slot {
+        quint64 words[wordCount] = {};
         quint16 id = 0;
-        quint8 length = 0;
-        char text[maxLength];
     };
-    static unsigned hash(const char* text, int length)
+    static unsigned hash(const quint64* words)
     {
-        unsigned h = 2166136261u;
-        for (int i = 0; i < length; ++i)
-            h = (h ^ uchar(text[i])) * 16777619u;
-        return h ^ (h >> 15);
+        const quint64 h
+            = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full ^ words[2] * 0x165667B19E3779F9ull;
+        return unsigned(h >> 40);
     }
+    const Slot* next(const Slot* slot) const { return slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1; }
     Slot m_slots[slotMask + 1];
 };
 
@@ -330,18 +343,18 @@ void HTMLTokenizer::begin()
     m_input.clear();
     m_pendingSpace = Space::None;
     m_discard = Discard::None;
-    m_skipLineFeed = false;
+    m_modes.skipLineFeed = false;
     m_column = 0;
-    m_tagStarting = false;
-    m_tagState = TagState::None;
+    m_modes.tagStarting = false;
+    m_modes.tagState = TagState::None;
     m_quote = Quote::None;
-    m_refState = RefState::None;
+    m_modes.refState = RefState::None;
     m_refValue = 0;
     m_refDigits = false;
     m_blankSkipped = m_solidusLast = false;
-    m_script = m_style = m_select = m_xmp = m_title = m_plaintext = false;
-    m_processingInstruction = m_comment = m_textarea = m_backslash = false;
-    m_server = m_brokenServer = m_doctype = m_preformatted = false;
+    m_modes.script = m_modes.style = m_select = m_modes.xmp = m_modes.title = m_modes.plaintext = false;
+    m_modes.processingInstruction = m_modes.comment = m_modes.textarea = m_backslash = false;
+    m_modes.server = m_brokenServer = m_modes.doctype = m_preformatted = false;
     m_piPrevious = QChar();
     m_commentMatch = m_doctypeMatch = m_publicMatch = m_systemMatch = 0;
     m_doctypeCommentAllowed = true;
@@ -352,6 +365,17 @@ void HTMLTokenizer::begin()
     m_noMoreData = false;
     m_brokenComments = false;
     m_heldInput.clear();
+}
+
+void HTMLTokenizer::TokenText::reserve(int capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    std::unique_ptr<QChar[]> units(new QChar[size_t(capacity)]);
+    if (m_size)
+        std::memcpy(static_cast<void*>(units.get()), m_units.get(), size_t(m_size) * sizeof(QChar));
+    m_units = std::move(units);
+    m_capacity = capacity;
 }
 
 // ---- input, slices and the main loop ----
@@ -411,42 +435,45 @@ void HTMLTokenizer::runMainLoop()
         }
 
         const QChar c = *m_input.current();
-        if (m_skipLineFeed) {
-            m_skipLineFeed = false;
+        // Markup and text, nearly every turn: none of the modes below is set.
+        if (!m_modes.any())
+            goto markupOrText;
+        if (m_modes.skipLineFeed) {
+            m_modes.skipLineFeed = false;
             if (c == QLatin1Char('\n')) {
                 m_input.advance();
                 continue;
             }
         }
-        if (m_refState != RefState::None) {
+        if (m_modes.refState != RefState::None) {
             scanCharacterReference();
-        } else if (m_plaintext) {
+        } else if (m_modes.plaintext) {
             scanPlainText();
         } else if (inRawTextElement()) {
             scanRawText();
-        } else if (m_comment) {
+        } else if (m_modes.comment) {
             scanComment();
-        } else if (m_doctype) {
+        } else if (m_modes.doctype) {
             scanDoctype();
-        } else if (m_server) {
+        } else if (m_modes.server) {
             scanServerBlock();
-        } else if (m_processingInstruction) {
+        } else if (m_modes.processingInstruction) {
             scanProcessingInstruction();
-        } else if (m_tagState != TagState::None) {
+        } else if (m_modes.tagState != TagState::None) {
             scanTag();
-        } else if (m_tagStarting) {
-            m_tagStarting = false;
+        } else if (m_modes.tagStarting) {
+            m_modes.tagStarting = false;
             const ushort u = c.unicode();
             if (u == '!') {
                 m_commentMatch = 1;
                 m_doctypeMatch = 1;
                 startTag();
             } else if (u == '%' && !m_brokenServer) {
-                m_server = true;
+                m_modes.server = true;
                 m_quote = Quote::None;
                 scanServerBlock();
             } else if (u == '?') {
-                m_processingInstruction = true;
+                m_modes.processingInstruction = true;
                 m_quote = Quote::None;
                 m_piPrevious = QChar();
                 scanProcessingInstruction();
@@ -458,19 +485,20 @@ void HTMLTokenizer::runMainLoop()
                 m_text += QLatin1Char('<');
             }
         } else {
+        markupOrText:
             const bool escaped = m_input.isEscaped();
             const ushort u = c.unicode();
             if (u == '<' && !escaped) {
                 m_tagStartLine = m_lineBase + m_input.lineCount();
                 m_input.advance();
                 m_discard = Discard::None;
-                m_tagStarting = true;
+                m_modes.tagStarting = true;
                 // What follows "<" is nearly always a tag name or "/": the tag starts here, as it would on
                 // the next turn of the loop.
                 if (m_input.runLength()) {
                     const ushort next = m_input.current()->unicode();
                     if (next == '/' || isAsciiLetter(next)) {
-                        m_tagStarting = false;
+                        m_modes.tagStarting = false;
                         startTag();
                     }
                 }
@@ -507,7 +535,7 @@ void HTMLTokenizer::runMainLoop()
                             m_pendingSpace = Space::LineFeed;
                         }
                         if (blank == '\r') {
-                            m_skipLineFeed = true;
+                            m_modes.skipLineFeed = true;
                             m_input.advance();
                             break;
                         }
@@ -597,9 +625,7 @@ void HTMLTokenizer::takeTextRun(int available)
     if (!remap) {
         m_text.append(units, taken);
     } else {
-        const int start = m_text.length();
-        m_text.resize(start + taken);
-        QChar* out = m_text.data() + start;
+        QChar* const out = m_text.grow(taken);
         for (int i = 0; i < taken; ++i)
             out[i] = QChar(ushort(remapC1(units[i].unicode())));
     }
@@ -635,12 +661,13 @@ void HTMLTokenizer::finish()
             // A comment opened in the content hid the element's end tag and never closed; ending the
             // element there and reading what follows as markup again keeps the rest of the page.
             text = endRawTextAtFirstEndTag();
-        } else if ((m_title || m_server || (m_comment && !inRawTextElement())) && !m_rawText.isEmpty()) {
-            if (m_comment) {
+        } else if ((m_modes.title || m_modes.server || (m_modes.comment && !inRawTextElement()))
+            && !m_rawText.isEmpty()) {
+            if (m_modes.comment) {
                 m_brokenComments = true;
                 const int gt = m_rawText.indexOf(QLatin1Char('>'));
                 text = gt < 0 ? m_rawText : m_rawText.mid(gt + 1);
-            } else if (m_server) {
+            } else if (m_modes.server) {
                 m_brokenServer = true;
                 text = QLatin1Char('<') + m_rawText;
             } else {
@@ -648,7 +675,7 @@ void HTMLTokenizer::finish()
             }
             m_rawText.clear();
             m_rawEnd = 0;
-            m_title = m_server = m_comment = false;
+            m_modes.title = m_modes.server = m_modes.comment = false;
         } else {
             break;
         }
@@ -664,13 +691,13 @@ void HTMLTokenizer::end()
 {
     noteWhetherHandlerLinesMatter();
     if (m_bufferAllocated) {
-        if (m_refState != RefState::None) {
+        if (m_modes.refState != RefState::None) {
             finishCharacterReference(nullptr);
             // The reference's character waits in the input.
             while (!m_input.isEmpty()) {
-                if (m_textarea || m_xmp || m_title)
+                if (m_modes.textarea || m_modes.xmp || m_modes.title)
                     m_rawText += *m_input.current();
-                else if (m_tagState == TagState::None && !inRawTextElement() && !m_comment)
+                else if (m_modes.tagState == TagState::None && !inRawTextElement() && !m_modes.comment)
                     writeTextChar(*m_input.current());
                 m_input.advance();
             }
@@ -681,22 +708,22 @@ void HTMLTokenizer::end()
             if (m_rawEnd)
                 m_rawText.truncate(m_rawEnd - 1);
             m_rawEnd = 0;
-            m_comment = false;
-            if (m_script)
+            m_modes.comment = false;
+            if (m_modes.script)
                 m_scriptAccepted = false;
             closeRawTextElement();
         }
-        if (m_tagStarting) {
+        if (m_modes.tagStarting) {
             // A "<" that the data ended right after starts no tag: it is text.
-            m_tagStarting = false;
+            m_modes.tagStarting = false;
             if (m_pendingSpace != Space::None)
                 flushPendingSpace();
             m_text += QLatin1Char('<');
         }
-        if (m_tagState == TagState::None)
+        if (m_modes.tagState == TagState::None)
             emitToken();
         m_bufferAllocated = false;
-        emptyBuffer(m_text);
+        m_text.clear();
         m_rawText.clear();
         m_rawEnd = 0;
     }
@@ -731,7 +758,7 @@ void HTMLTokenizer::emitToken()
             m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
         return;
     }
-    emptyBuffer(m_text);
+    m_text.clear();
 
     ++m_runningScripts;
     m_treeBuilder->handleToken(&m_token);
@@ -747,7 +774,7 @@ void HTMLTokenizer::emitToken()
 
 void HTMLTokenizer::flushPendingSpace()
 {
-    if (m_select && !m_comment && !m_script) {
+    if (m_select && !m_modes.comment && !m_modes.script) {
         m_text += QLatin1Char(' ');
     } else {
         switch (m_pendingSpace) {
@@ -757,10 +784,10 @@ void HTMLTokenizer::flushPendingSpace()
             break;
         case Space::Tab: {
             const int n = 8 - m_column % 8;
-            if (m_textarea || m_script)
+            if (m_modes.textarea || m_modes.script)
                 m_text += QLatin1Char('\t');
             else
-                m_text += QString(n, QLatin1Char(' '));
+                std::fill_n(m_text.grow(n), n, QChar(QLatin1Char(' ')));
             m_column += n;
             break;
         }
@@ -785,7 +812,7 @@ int HTMLTokenizer::pendingSpaceUnits(char16_t* out)
         break;
     case Space::Tab: {
         const int n = 8 - m_column % 8;
-        if (m_textarea || m_script) {
+        if (m_modes.textarea || m_modes.script) {
             out[written++] = u'\t';
         } else {
             while (written < n)
@@ -808,7 +835,7 @@ int HTMLTokenizer::pendingSpaceUnits(char16_t* out)
 void HTMLTokenizer::copyListingText(const QString& text)
 {
     const bool savedPreformatted = m_preformatted;
-    if (!m_style)
+    if (!m_modes.style)
         m_preformatted = true;
     m_column = 0;
     bool skipLineFeed = false;
@@ -828,7 +855,7 @@ void HTMLTokenizer::copyListingText(const QString& text)
             } else {
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();
-                if (m_textarea) {
+                if (m_modes.textarea) {
                     m_text += c;
                     ++m_column;
                 } else {
@@ -874,13 +901,13 @@ void HTMLTokenizer::startTag()
     m_discard = Discard::None;
     emitToken();
     emptyBuffer(m_name);
-    m_tagState = TagState::TagName;
+    m_modes.tagState = TagState::TagName;
     scanTag();
 }
 
 bool HTMLTokenizer::tagGoesOnIn(TagState state) const
 {
-    return m_tagState == state && !m_input.isEmpty() && m_refState == RefState::None;
+    return m_modes.tagState == state && !m_input.isEmpty() && m_modes.refState == RefState::None;
 }
 
 void HTMLTokenizer::scanTag()
@@ -888,14 +915,14 @@ void HTMLTokenizer::scanTag()
     // A state the tag moves on to with the unit at hand is taken up right here, at its label, where the
     // usual next state comes: through the switch at the top, every change of state would be an indirect
     // jump to another place than the last one, which the processor seldom predicts.
-    while (!m_input.isEmpty() && m_tagState != TagState::None && m_refState == RefState::None) {
+    while (!m_input.isEmpty() && m_modes.tagState != TagState::None && m_modes.refState == RefState::None) {
         ushort u = m_input.current()->unicode();
-        switch (m_tagState) {
+        switch (m_modes.tagState) {
         case TagState::None:
             return;
         case TagState::TagName:
             scanTagName();
-            if (m_comment || m_doctype)
+            if (m_modes.comment || m_modes.doctype)
                 return;
             if (!tagGoesOnIn(TagState::SearchAttribute))
                 break;
@@ -915,13 +942,13 @@ void HTMLTokenizer::scanTag()
                 m_token.selfClosing = true;
             m_solidusLast = false;
             if (u == '<' || u == '>') {
-                m_tagState = TagState::SearchEnd;
+                m_modes.tagState = TagState::SearchEnd;
             } else if ((u == '"' || u == '\'') && m_blankSkipped) {
-                m_tagState = TagState::SearchValue;
+                m_modes.tagState = TagState::SearchValue;
                 m_attributeId = 0;
                 m_attributeName = DOM::DOMString("");
             } else {
-                m_tagState = TagState::AttributeName;
+                m_modes.tagState = TagState::AttributeName;
             }
             m_blankSkipped = false;
             emptyBuffer(m_name);
@@ -935,7 +962,7 @@ void HTMLTokenizer::scanTag()
             if (m_name.size() >= nameBufferLimit) {
                 m_attributeName = DOM::DOMString(m_name.constData(), unsigned(m_name.size()));
                 m_attributeId = 0;
-                m_tagState = TagState::SearchEqual;
+                m_modes.tagState = TagState::SearchEqual;
                 goto attributeNameDone;
             }
             if (u <= 0x20 || u == '=' || u == '>') {
@@ -965,10 +992,12 @@ void HTMLTokenizer::scanTag()
                 }
                 m_attributeName = id ? DOM::DOMString() : name;
                 m_attributeId = id;
-                m_tagState = TagState::SearchEqual;
+                m_modes.tagState = TagState::SearchEqual;
                 m_blankSkipped = false;
                 goto attributeNameDone;
             }
+            if (m_name.isEmpty() && takeShortKnownAttributeName())
+                goto attributeNameDone;
             {
                 // The rest of the name up to its end, the buffer's limit or the end of this input.
                 char run[textRunLength];
@@ -1022,14 +1051,14 @@ void HTMLTokenizer::scanTag()
             }
             if (u == '=') {
                 m_input.advance();
-                m_tagState = TagState::SearchValue;
+                m_modes.tagState = TagState::SearchValue;
             } else {
-                emptyBuffer(m_text);
+                m_text.clear();
                 addAttribute();
-                m_tagState = TagState::SearchAttribute;
+                m_modes.tagState = TagState::SearchAttribute;
                 if ((u == '"' || u == '\'') && m_blankSkipped) {
                     // A quoted text after the name without "=": read and dropped.
-                    m_tagState = TagState::SearchValue;
+                    m_modes.tagState = TagState::SearchValue;
                     m_attributeId = 0;
                     m_attributeName = DOM::DOMString("");
                 }
@@ -1049,9 +1078,9 @@ void HTMLTokenizer::scanTag()
             if (u == '"' || u == '\'') {
                 m_quote = u == '"' ? Quote::Double : Quote::Single;
                 m_input.advance();
-                m_tagState = TagState::QuotedValue;
+                m_modes.tagState = TagState::QuotedValue;
             } else {
-                m_tagState = TagState::UnquotedValue;
+                m_modes.tagState = TagState::UnquotedValue;
                 goto unquotedValue;
             }
             if (!tagGoesOnIn(TagState::QuotedValue))
@@ -1068,7 +1097,7 @@ void HTMLTokenizer::scanTag()
                 if ((u == '"' && m_quote == Quote::Double) || (u == '\'' && m_quote == Quote::Single)) {
                     m_text.truncate(lengthWithoutFinalLineBreaks(m_text.unicode(), m_text.length()));
                     addAttribute();
-                    m_tagState = TagState::SearchAttribute;
+                    m_modes.tagState = TagState::SearchAttribute;
                     m_quote = Quote::None;
                     m_input.advance();
                     break;
@@ -1085,7 +1114,7 @@ void HTMLTokenizer::scanTag()
                         // The whole value lies in this piece, as nearly every value does: it is made
                         // from here, without the text buffer, and the closing quote is taken with it.
                         addAttributeValue(start, lengthWithoutFinalLineBreaks(start, length));
-                        m_tagState = TagState::SearchAttribute;
+                        m_modes.tagState = TagState::SearchAttribute;
                         m_quote = Quote::None;
                         m_input.advanceRun(length + 1);
                         if (tagGoesOnIn(TagState::SearchAttribute))
@@ -1113,7 +1142,7 @@ void HTMLTokenizer::scanTag()
             break;
         case TagState::UnquotedValue:
         unquotedValue:
-            if (m_input.isEmpty() || m_refState != RefState::None)
+            if (m_input.isEmpty() || m_modes.refState != RefState::None)
                 break;
             u = m_input.current()->unicode();
             if (!m_input.isEscaped() && u < '?') {
@@ -1124,7 +1153,7 @@ void HTMLTokenizer::scanTag()
                 }
                 if (u <= 0x20 || u == '>' || u == '<' || u == '\'' || u == '"') {
                     addAttribute();
-                    m_tagState = TagState::SearchAttribute;
+                    m_modes.tagState = TagState::SearchAttribute;
                     break;
                 }
             }
@@ -1152,9 +1181,47 @@ bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
     if (!m_attributeName.isNull())
         m_attributeName = DOM::DOMString();
     m_attributeId = known;
-    m_tagState = TagState::SearchEqual;
+    m_modes.tagState = TagState::SearchEqual;
     m_blankSkipped = false;
     return true;
+}
+
+bool HTMLTokenizer::takeShortKnownAttributeName()
+{
+#ifdef __SSE2__
+    if (m_input.runLength() < 8)
+        return false;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_input.current()));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
+        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('=')), _mm_cmpeq_epi16(block, _mm_set1_epi16('>'))));
+    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
+    if (!endMask)
+        return false;
+    const int length = __builtin_ctz(endMask) / 2;
+    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
+    const unsigned nameMask = (1u << (2 * length)) - 1;
+    if (!length || (latin1Mask & nameMask) != nameMask)
+        return false;
+    // The name's bytes as attributeNameUnit makes them: capitals lower-cased, past its end zero.
+    const __m128i capitals
+        = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, _mm_set1_epi16('A')), _mm_set1_epi16(25)), zero);
+    const __m128i lowered = _mm_add_epi16(block, _mm_and_si128(capitals, _mm_set1_epi16(0x20)));
+    const __m128i bytes = _mm_packus_epi16(lowered, zero);
+    const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
+    const quint16 known = knownNames().findShort(word);
+    if (known < 1 || known > 257)
+        return false;
+    m_input.skipRun(length);
+    if (!m_attributeName.isNull())
+        m_attributeName = DOM::DOMString();
+    m_attributeId = known;
+    m_modes.tagState = TagState::SearchEqual;
+    m_blankSkipped = false;
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool HTMLTokenizer::isRecentNameCandidate(const char* name, int length)
@@ -1190,7 +1257,7 @@ void HTMLTokenizer::addAttribute()
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
     addAttributeValue(m_text.unicode(), m_text.length());
-    emptyBuffer(m_text);
+    m_text.clear();
 }
 
 void HTMLTokenizer::addAttributeValue(const QChar* units, int length)
@@ -1213,11 +1280,11 @@ void HTMLTokenizer::scanTagName()
                 m_doctypeMatch = 0;
             m_input.advance();
             if (m_commentMatch == 4) {
-                emptyBuffer(m_text);
+                m_text.clear();
                 emptyBuffer(m_name);
-                m_tagState = TagState::None;
+                m_modes.tagState = TagState::None;
                 m_commentMatch = 0;
-                m_comment = true;
+                m_modes.comment = true;
                 return;
             }
             m_name.append(char(u));
@@ -1232,19 +1299,22 @@ void HTMLTokenizer::scanTagName()
             m_name.append(char(lower));
             m_input.advance();
             if (m_doctypeMatch == 9) {
-                m_tagState = TagState::None;
+                m_modes.tagState = TagState::None;
                 m_doctypeMatch = 0;
                 emptyBuffer(m_name);
                 m_doctypeCommentAllowed = true;
                 m_doctypeCommentState = 0;
                 m_publicMatch = m_systemMatch = 0;
                 m_doctypeRecord.reset();
-                m_doctype = true;
+                m_modes.doctype = true;
             }
             return;
         }
         m_doctypeMatch = 0;
     }
+
+    if (m_name.isEmpty() && takeShortKnownTagName())
+        return;
 
     bool ended = false;
     char run[textRunLength];
@@ -1309,10 +1379,8 @@ void HTMLTokenizer::scanTagName()
             m_token.selfClosing = true;
     }
     if (const quint16 known = knownNames().find(name, length)) {
-        localNames()->refId(known);
         m_token.id = endTag ? known + endTagOffset : known;
-        localNames()->derefId(m_lastTagNameId);
-        m_lastTagNameId = known;
+        holdTagNameId(known);
     } else if (length > 0) {
         const DOM::DOMString nameString(name, unsigned(length));
         if (DOM::isValidQualifiedName(nameString) && !DOM::isMalformedQualifiedName(nameString)) {
@@ -1330,17 +1398,67 @@ void HTMLTokenizer::scanTagName()
             m_lastTagNameId = id;
         }
     }
-    emptyBuffer(m_text);
+    m_text.clear();
     emptyBuffer(m_name);
     m_blankSkipped = m_solidusLast = false;
-    m_tagState = TagState::SearchAttribute;
+    m_modes.tagState = TagState::SearchAttribute;
+}
+
+void HTMLTokenizer::holdTagNameId(quint16 id)
+{
+    // An element's end tag nearly always follows its start tag with nothing in between: the name is
+    // held already.
+    if (id == m_lastTagNameId)
+        return;
+    localNames()->refId(id);
+    localNames()->derefId(m_lastTagNameId);
+    m_lastTagNameId = id;
+}
+
+bool HTMLTokenizer::takeShortKnownTagName()
+{
+#ifdef __SSE2__
+    // Eight units past the solidus of an end tag are read at once; the piece has to hold them.
+    if (m_input.runLength() < 10)
+        return false;
+    const QChar* const start = m_input.current();
+    const bool endTag = start[0].unicode() == '/';
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + (endTag ? 1 : 0)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
+        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('>')), _mm_cmpeq_epi16(block, _mm_set1_epi16('/'))));
+    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
+    if (!endMask)
+        return false;
+    const int length = __builtin_ctz(endMask) / 2;
+    // A unit beyond Latin-1 has its own byte in a name; the long road gives it.
+    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
+    const unsigned nameMask = (1u << (2 * length)) - 1;
+    if (!length || (latin1Mask & nameMask) != nameMask)
+        return false;
+    // The name's bytes as tagNameUnit makes them, past its end zero.
+    const __m128i bytes = _mm_or_si128(_mm_packus_epi16(block, zero), _mm_set1_epi8(0x20));
+    const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
+    const quint16 known = knownNames().findShort(word);
+    if (!known)
+        return false;
+    m_input.skipRun(length + (endTag ? 1 : 0));
+    m_token.id = endTag ? known + endTagOffset : known;
+    holdTagNameId(known);
+    m_text.clear();
+    m_blankSkipped = m_solidusLast = false;
+    m_modes.tagState = TagState::SearchAttribute;
+    return true;
+#else
+    return false;
+#endif
 }
 
 void HTMLTokenizer::tagEnded()
 {
     const bool gt = *m_input.current() == QLatin1Char('>');
     m_commentMatch = 0;
-    m_tagState = TagState::None;
+    m_modes.tagState = TagState::None;
     m_quote = Quote::None;
     if (gt)
         m_input.advance();
@@ -1389,7 +1507,7 @@ void HTMLTokenizer::tagEnded()
         DOM::NodeImpl* current = m_treeBuilder->currentScriptElement();
         m_scriptAccepted = current && current != previousScript && m_treeBuilder->acceptsScriptType(current);
     }
-    if (m_treeBuilder->inSelect() && opening)
+    if (opening && m_treeBuilder->inSelect())
         m_discard = Discard::All;
 
     switch (id) {
@@ -1404,7 +1522,7 @@ void HTMLTokenizer::tagEnded()
         m_column = 0;
         break;
     case DOM::ID_PLAINTEXT:
-        m_plaintext = opening;
+        m_modes.plaintext = opening;
         break;
     case DOM::ID_SELECT:
         m_select = opening;
@@ -1418,9 +1536,9 @@ void HTMLTokenizer::tagEnded()
     case DOM::ID_SCRIPT:
         if (opening) {
             setStopper("</script");
-            m_script = true;
+            m_modes.script = true;
         } else {
-            m_script = true;
+            m_modes.script = true;
             m_rawText.clear();
             handleScriptEnd();
         }
@@ -1428,7 +1546,7 @@ void HTMLTokenizer::tagEnded()
     case DOM::ID_STYLE:
         if (opening) {
             setStopper("</style");
-            m_style = true;
+            m_modes.style = true;
         }
         break;
     case DOM::ID_TEXTAREA:
@@ -1436,7 +1554,7 @@ void HTMLTokenizer::tagEnded()
             m_select = false;
         if (opening) {
             setStopper("</textarea");
-            m_textarea = true;
+            m_modes.textarea = true;
             m_discard = Discard::None;
             m_charsSinceReference = 0;
         }
@@ -1444,14 +1562,14 @@ void HTMLTokenizer::tagEnded()
     case DOM::ID_TITLE:
         if (opening) {
             setStopper("</title");
-            m_title = true;
+            m_modes.title = true;
             m_charsSinceReference = 0;
         }
         break;
     case DOM::ID_XMP:
         if (opening) {
             setStopper("</xmp");
-            m_xmp = true;
+            m_modes.xmp = true;
         }
         break;
     default:
@@ -1473,36 +1591,36 @@ void HTMLTokenizer::startCharacterReference(bool toRawText)
     m_referenceLength = 0;
     m_refValue = 0;
     m_refDigits = false;
-    m_refState = RefState::SearchReference;
+    m_modes.refState = RefState::SearchReference;
     scanCharacterReference();
 }
 
 void HTMLTokenizer::scanCharacterReference()
 {
-    const bool inTag = m_tagState != TagState::None;
-    while (!m_input.isEmpty() && m_refState != RefState::None) {
+    const bool inTag = m_modes.tagState != TagState::None;
+    while (!m_input.isEmpty() && m_modes.refState != RefState::None) {
         const ushort u = m_input.current()->unicode();
-        switch (m_refState) {
+        switch (m_modes.refState) {
         case RefState::None:
             return;
         case RefState::SearchReference:
             if (u == '#') {
                 m_name.append('#');
                 m_input.advance();
-                m_refState = RefState::NumericSearch;
+                m_modes.refState = RefState::NumericSearch;
             } else {
-                m_refState = RefState::Name;
+                m_modes.refState = RefState::Name;
             }
             break;
         case RefState::NumericSearch:
             if (u == 'x' || u == 'X') {
                 m_name.append(char(u));
                 m_input.advance();
-                m_refState = RefState::Hexadecimal;
+                m_modes.refState = RefState::Hexadecimal;
             } else if (isAsciiDigit(u)) {
-                m_refState = RefState::Decimal;
+                m_modes.refState = RefState::Decimal;
             } else {
-                m_refState = RefState::SearchSemicolon;
+                m_modes.refState = RefState::SearchSemicolon;
             }
             break;
         case RefState::Hexadecimal: {
@@ -1510,7 +1628,7 @@ void HTMLTokenizer::scanCharacterReference()
             const bool digit = isAsciiDigit(u) || (l >= 'a' && l <= 'f');
             // At most 8 digits after "#x"; a value past the last code point only needs to stay past it.
             if (!digit || m_name.size() >= 10) {
-                m_refState = RefState::SearchSemicolon;
+                m_modes.refState = RefState::SearchSemicolon;
                 break;
             }
             m_name.append(char(u));
@@ -1521,7 +1639,7 @@ void HTMLTokenizer::scanCharacterReference()
         }
         case RefState::Decimal:
             if (!isAsciiDigit(u) || m_name.size() >= 9) {
-                m_refState = RefState::SearchSemicolon;
+                m_modes.refState = RefState::SearchSemicolon;
                 break;
             }
             m_name.append(char(u));
@@ -1531,7 +1649,7 @@ void HTMLTokenizer::scanCharacterReference()
             break;
         case RefState::Name:
             if (m_name.size() >= 9 || !(isAsciiLetter(u) || isAsciiDigit(u))) {
-                m_refState = RefState::SearchSemicolon;
+                m_modes.refState = RefState::SearchSemicolon;
                 if (m_name.size() >= 2) {
                     int code = 0;
                     if (entityValue(m_name.constData(), unsigned(m_name.size()), code)) {
@@ -1566,11 +1684,11 @@ void HTMLTokenizer::scanCharacterReference()
 
 void HTMLTokenizer::finishCharacterReference(const QChar* next)
 {
-    if (m_refState == RefState::Name && m_name.size() >= 2) {
+    if (m_modes.refState == RefState::Name && m_name.size() >= 2) {
         // The data ended inside the name.
         int code = 0;
         if (entityValue(m_name.constData(), unsigned(m_name.size()), code)
-            && !(m_tagState != TagState::None && code >= 256)) {
+            && !(m_modes.tagState != TagState::None && code >= 256)) {
             m_refValue = quint32(code);
             m_referenceLength = m_name.size();
         }
@@ -1599,14 +1717,19 @@ void HTMLTokenizer::finishCharacterReference(const QChar* next)
         }
         m_charsSinceReference = -1;
     } else {
-        QString& destination = m_refToRawText ? m_rawText : m_text;
-        destination += QLatin1Char('&');
-        destination += QString::fromLatin1(m_name);
+        if (m_refToRawText) {
+            m_rawText += QLatin1Char('&');
+            m_rawText += QString::fromLatin1(m_name);
+        } else {
+            m_text += QLatin1Char('&');
+            for (const char c : qAsConst(m_name))
+                m_text += QLatin1Char(c);
+        }
         m_charsSinceReference += m_name.size() + 1;
         if (m_preformatted)
             m_column += m_name.size() + 1;
     }
-    m_refState = RefState::None;
+    m_modes.refState = RefState::None;
     m_refValue = 0;
     m_refDigits = false;
 }
@@ -1617,8 +1740,8 @@ void HTMLTokenizer::scanPlainText()
 {
     while (!m_input.isEmpty()) {
         const QChar c = *m_input.current();
-        if (m_skipLineFeed) {
-            m_skipLineFeed = false;
+        if (m_modes.skipLineFeed) {
+            m_modes.skipLineFeed = false;
             if (c == QLatin1Char('\n')) {
                 m_input.advance();
                 continue;
@@ -1626,7 +1749,7 @@ void HTMLTokenizer::scanPlainText()
         }
         if (c == QLatin1Char('\r')) {
             m_text += QLatin1Char('\n');
-            m_skipLineFeed = true;
+            m_modes.skipLineFeed = true;
         } else {
             m_text += c;
         }
@@ -1636,12 +1759,12 @@ void HTMLTokenizer::scanPlainText()
 
 void HTMLTokenizer::scanRawText()
 {
-    if (m_comment) {
+    if (m_modes.comment) {
         scanComment();
-        if (m_comment)
+        if (m_modes.comment)
             return;
     }
-    const bool referenceCounted = m_textarea || m_title;
+    const bool referenceCounted = m_modes.textarea || m_modes.title;
     while (!m_input.isEmpty()) {
         // Units that can neither start an end tag, a comment, an escape nor a reference only go
         // onto the text: take them in one piece.
@@ -1676,13 +1799,13 @@ void HTMLTokenizer::scanRawText()
             ++m_charsSinceReference;
             continue;
         }
-        if (!m_brokenComments && !m_xmp && u == '-' && m_rawText.length() > 2 && !escaped
+        if (!m_brokenComments && !m_modes.xmp && u == '-' && m_rawText.length() > 2 && !escaped
             && (!referenceCounted || m_charsSinceReference > 2) && m_rawText.endsWith(QLatin1String("<!-"))) {
-            m_comment = true;
+            m_modes.comment = true;
             m_rawText += c;
             m_input.advance();
             scanComment();
-            if (m_comment)
+            if (m_modes.comment)
                 return;
             continue;
         }
@@ -1744,22 +1867,22 @@ void HTMLTokenizer::endRawTextElement()
 // Hands the raw text over as the element's content and ends the element.
 void HTMLTokenizer::closeRawTextElement()
 {
-    if (m_script) {
+    if (m_modes.script) {
         handleScriptEnd();
         return;
     }
     copyListingText(m_rawText);
     emitToken();
-    if (m_style)
+    if (m_modes.style)
         m_token.id = DOM::ID_STYLE + endTagOffset;
-    else if (m_textarea)
+    else if (m_modes.textarea)
         m_token.id = DOM::ID_TEXTAREA + endTagOffset;
-    else if (m_title)
+    else if (m_modes.title)
         m_token.id = DOM::ID_TITLE + endTagOffset;
     else
         m_token.id = DOM::ID_XMP + endTagOffset;
     emitToken();
-    m_xmp = m_title = m_textarea = m_style = m_script = false;
+    m_modes.xmp = m_modes.title = m_modes.textarea = m_modes.style = m_modes.script = false;
     m_quote = Quote::None;
     m_rawText.clear();
 }
@@ -1790,7 +1913,7 @@ QString HTMLTokenizer::endRawTextAtFirstEndTag()
     const QString rest = close < 0 ? QString() : m_rawText.mid(close + 1);
     m_rawText.truncate(endTag);
     m_rawEnd = 0;
-    m_comment = false;
+    m_modes.comment = false;
     m_quote = Quote::None;
     closeRawTextElement();
     return rest;
@@ -1818,7 +1941,7 @@ void HTMLTokenizer::scanComment()
         const int length = m_rawText.length();
         const bool dashes = length >= 3 && m_rawText.at(length - 2) == QLatin1Char('-')
             && m_rawText.at(length - 3) == QLatin1Char('-');
-        if (dashes || (m_brokenComments && !m_script && !m_style)) {
+        if (dashes || (m_brokenComments && !m_modes.script && !m_modes.style)) {
             if (!inRawTextElement()) {
                 copyListingText(m_rawText.left(length - (dashes ? 3 : 1)));
                 m_token.id = tokenComment;
@@ -1827,7 +1950,7 @@ void HTMLTokenizer::scanComment()
                 emitToken();
                 m_rawText.clear();
             }
-            m_comment = false;
+            m_modes.comment = false;
             return;
         }
     }
@@ -1837,7 +1960,7 @@ void HTMLTokenizer::scanComment()
 
 void HTMLTokenizer::scanDoctype()
 {
-    while (!m_input.isEmpty() && m_doctype) {
+    while (!m_input.isEmpty() && m_modes.doctype) {
         const QChar c = *m_input.current();
         const ushort u = c.unicode();
         if (m_doctypeCommentAllowed) {
@@ -1871,13 +1994,13 @@ void HTMLTokenizer::scanDoctype()
             case 4:
                 // The closing dash counts as a blank.
                 m_doctypeCommentState = 0;
-                while (m_doctype && !doctypeCharacter(QLatin1Char(' '), true)) { }
+                while (m_modes.doctype && !doctypeCharacter(QLatin1Char(' '), true)) { }
                 m_input.advance();
                 continue;
             case 5:
                 // A lone dash was data after all.
                 m_doctypeCommentState = 0;
-                while (m_doctype && !doctypeCharacter(QLatin1Char('-'), false)) { }
+                while (m_modes.doctype && !doctypeCharacter(QLatin1Char('-'), false)) { }
                 continue;
             default:
                 break;
@@ -1895,7 +2018,7 @@ bool HTMLTokenizer::doctypeCharacter(QChar c, bool blank)
     const ushort u = c.unicode();
     DoctypeRecord& d = m_doctypeRecord;
     auto endDeclaration = [this](bool handOver) {
-        m_doctype = false;
+        m_modes.doctype = false;
         if (handOver)
             emitDoctype();
         return true;
@@ -2032,7 +2155,7 @@ void HTMLTokenizer::scanServerBlock()
         m_rawText += c;
         m_input.advance();
         if (ends) {
-            m_server = false;
+            m_modes.server = false;
             m_rawText.clear();
             return;
         }
@@ -2049,7 +2172,7 @@ void HTMLTokenizer::scanProcessingInstruction()
         else if (u == '\'')
             m_quote = m_quote == Quote::Single ? Quote::None : Quote::Single;
         else if (u == '>' && (m_quote == Quote::None || m_piPrevious == QLatin1Char('?'))) {
-            m_processingInstruction = false;
+            m_modes.processingInstruction = false;
             m_quote = Quote::None;
             m_input.advance();
             m_discard = Discard::OneLineFeed;
@@ -2080,9 +2203,9 @@ void HTMLTokenizer::handleScriptEnd()
     m_scriptSource = QString();
     m_scriptLeftOpen = false;
     ++m_handlingScriptEnd;
-    emptyBuffer(m_text);
+    m_text.clear();
     copyListingText(m_rawText);
-    const QString code = m_text;
+    const QString code = m_text.toString();
     emitToken();
     m_token.id = DOM::ID_SCRIPT + endTagOffset;
     emitToken();
@@ -2107,7 +2230,7 @@ void HTMLTokenizer::handleScriptEnd()
         m_rawEnd = 0;
         runScript(code, QString(), m_scriptLine);
     } else {
-        m_script = false;
+        m_modes.script = false;
         m_rawText.clear();
         m_rawEnd = 0;
         --m_handlingScriptEnd;
@@ -2115,7 +2238,7 @@ void HTMLTokenizer::handleScriptEnd()
     }
     --m_handlingScriptEnd;
     if (!m_scriptLeftOpen) {
-        m_script = false;
+        m_modes.script = false;
         m_rawText.clear();
         m_rawEnd = 0;
     }
@@ -2145,8 +2268,8 @@ void HTMLTokenizer::handleScriptEnd()
 
 void HTMLTokenizer::runScript(const QString& code, const QString& url, int line)
 {
-    const bool savedScript = m_script;
-    m_script = false;
+    const bool savedScript = m_modes.script;
+    m_modes.script = false;
     ++m_runningScripts;
     QString fileName = url;
     if (fileName.isNull() && m_environment)
@@ -2155,9 +2278,9 @@ void HTMLTokenizer::runScript(const QString& code, const QString& url, int line)
         m_environment->executeScript(fileName, line, code);
     --m_runningScripts;
     // Markup the script wrote may have opened an element whose raw text the stream goes on with.
-    m_scriptLeftOpen = inRawTextElement() || m_comment;
+    m_scriptLeftOpen = inRawTextElement() || m_modes.comment;
     if (!m_scriptLeftOpen)
-        m_script = savedScript;
+        m_modes.script = savedScript;
 }
 
 void HTMLTokenizer::resumePendingScripts()

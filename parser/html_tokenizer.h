@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVector>
 
+#include <cstring>
+#include <memory>
+
 namespace DOM {
 class NodeImpl;
 }
@@ -84,6 +87,48 @@ private:
         SearchSemicolon
     };
 
+    // The text of the token being read. It is appended to run by run and unit by unit, handed over and
+    // emptied once a token: it keeps its storage and does no more than copy, where a string would check
+    // whether it is shared and how much room it has on every call.
+    class TokenText {
+    public:
+        TokenText() = default;
+        TokenText(const TokenText&) = delete;
+        TokenText& operator=(const TokenText&) = delete;
+
+        bool isEmpty() const { return m_size == 0; }
+        int length() const { return m_size; }
+        const QChar* unicode() const { return m_units.get(); }
+        void clear() { m_size = 0; }
+        void truncate(int length) { m_size = qBound(0, length, m_size); }
+        void reserve(int capacity);
+        // Room for count more units at the end, which the caller fills.
+        QChar* grow(int count)
+        {
+            if (count > m_capacity - m_size)
+                reserve(qMax(m_size + count, 2 * m_capacity));
+            QChar* const out = m_units.get() + m_size;
+            m_size += count;
+            return out;
+        }
+        void append(const QChar* units, int count)
+        {
+            if (count > 0)
+                std::memcpy(static_cast<void*>(grow(count)), units, size_t(count) * sizeof(QChar));
+        }
+        TokenText& operator+=(QChar c)
+        {
+            *grow(1) = c;
+            return *this;
+        }
+        QString toString() const { return QString(unicode(), m_size); }
+
+    private:
+        std::unique_ptr<QChar[]> m_units;
+        int m_size = 0;
+        int m_capacity = 0;
+    };
+
     void reset();
     void runMainLoop();
     void emitToken();
@@ -102,10 +147,18 @@ private:
     // Whether the tag is in this state with a unit at hand to scan in it.
     bool tagGoesOnIn(TagState state) const;
     void scanTagName();
+    // A name of one to eight units that is one of the fixed names, whole in the input at hand: taken with
+    // what follows a tag name, as scanTagName would take it. False, with nothing taken, for any other.
+    bool takeShortKnownTagName();
+    // Keeps a reference on the id of the last tag name read, in place of the one before.
+    void holdTagNameId(quint16 id);
     void tagEnded();
     // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
     // taken as its id, on to the "=".
     bool takeKnownAttributeName(const char* name, int length);
+    // As takeKnownAttributeName, for a fixed name of one to seven units whole in the input at hand, read
+    // from there eight units at a time. False, with nothing taken, for any other.
+    bool takeShortKnownAttributeName();
     static bool isRecentNameCandidate(const char* name, int length);
     // The id of the name among the recent names, or 0.
     quint16 recentAttributeName(const char* name, int length) const;
@@ -137,13 +190,16 @@ private:
     void runScript(const QString& code, const QString& url, int line);
     void holdInput(const TokenizerInputString& input, bool appendData);
     void replaceInput(const TokenizerInputString& input);
-    bool inRawTextElement() const { return m_script || m_style || m_xmp || m_textarea || m_title; }
+    bool inRawTextElement() const
+    {
+        return m_modes.script || m_modes.style || m_modes.xmp || m_modes.textarea || m_modes.title;
+    }
 
     ParserToken m_token;
     DoctypeRecord m_doctypeRecord;
 
     bool m_bufferAllocated = false;
-    QString m_text;
+    TokenText m_text;
     quint16 m_attributeId = 0;
     QString m_rawText;
     int m_rawEnd = 0;
@@ -151,35 +207,49 @@ private:
     int m_referenceLength = 0;
     TokenizerInputString m_input;
 
+    // Whatever takes the next unit elsewhere than as markup or text: the main loop asks once whether any of
+    // it is set, where asking each in turn cost a good part of every turn.
+    struct Modes {
+        bool skipLineFeed = false;
+        bool tagStarting = false;
+        TagState tagState = TagState::None;
+        RefState refState = RefState::None;
+        bool script = false;
+        bool style = false;
+        bool xmp = false;
+        bool title = false;
+        bool plaintext = false;
+        bool processingInstruction = false;
+        bool comment = false;
+        bool textarea = false;
+        bool server = false;
+        bool doctype = false;
+        const unsigned char unused[2] = {0, 0};
+
+        bool any() const
+        {
+            quint64 words[2];
+            std::memcpy(words, static_cast<const void*>(this), sizeof words);
+            return (words[0] | words[1]) != 0;
+        }
+    };
+    static_assert(sizeof(Modes) == 16, "the modes are read as two words");
+    Modes m_modes;
     Space m_pendingSpace = Space::None;
     Discard m_discard = Discard::None;
-    bool m_skipLineFeed = false;
     int m_column = 0;
-    bool m_tagStarting = false;
 
-    TagState m_tagState = TagState::None;
     Quote m_quote = Quote::None;
-    RefState m_refState = RefState::None;
     quint32 m_refValue = 0;
     bool m_refDigits = false;
     bool m_refToRawText = false;
     bool m_blankSkipped = false;
     // The last unit the search for the next attribute skipped was a solidus.
     bool m_solidusLast = false;
-    bool m_script = false;
-    bool m_style = false;
     bool m_select = false;
-    bool m_xmp = false;
-    bool m_title = false;
-    bool m_plaintext = false;
-    bool m_processingInstruction = false;
     QChar m_piPrevious;
-    bool m_comment = false;
-    bool m_textarea = false;
     bool m_backslash = false;
-    bool m_server = false;
     bool m_brokenServer = false;
-    bool m_doctype = false;
     bool m_preformatted = false;
     bool m_xhtmlMode = false;
     int m_commentMatch = 0;

@@ -43,7 +43,7 @@ void ParserToken::addAttribute(
     }
 }
 
-void ParserToken::reset()
+void ParserToken::releaseContents()
 {
     if (attributes) {
         attributes->deref();
@@ -53,8 +53,6 @@ void ParserToken::reset()
         text->deref();
         text = nullptr;
     }
-    id = 0;
-    selfClosing = false;
 }
 
 void DoctypeRecord::reset()

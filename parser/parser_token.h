@@ -33,7 +33,14 @@ struct ParserToken {
     // attributeName is the name as written, used only then. The first of repeated names wins.
     void addAttribute(DOM::DocumentImpl* document, const QChar* idBuffer, const DOM::DOMString& attributeName,
         const DOM::DOMString& value);
-    void reset();
+    // A tag without attributes holds nothing to release: only tokens that do go out of line.
+    void reset()
+    {
+        if (attributes || text)
+            releaseContents();
+        id = 0;
+        selfClosing = false;
+    }
 
     bool isEndTag() const { return id > endTagOffset && id < 0x8000; }
     // The value of an attribute by local-name id with the empty prefix; null when absent.
@@ -44,6 +51,9 @@ struct ParserToken {
     DOM::DOMStringImpl* text = nullptr;
     quint16 id = 0;
     bool selfClosing = false;
+
+private:
+    void releaseContents();
 };
 
 // A document type declaration as scanned.

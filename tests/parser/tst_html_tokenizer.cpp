@@ -171,6 +171,25 @@ void TestHTMLTokenizer::tokens_data()
         << QStringLiteral("<a \u00BFnclick=\"x\" \u00BFlass=\"y\" data-\u00E9t\u00E9=\"z\">");
     QTest::newRow("wide unit in a tag name")
         << QStringLiteral("<b\u0142>x</b\u0142><x-\u4e2d>y") << QStringLiteral("\"x\"\n\"y\"");
+    // A text token far longer than the room the tokenizer starts with, grown by every kind of append: runs,
+    // a run with a C1 unit, an expanded tab, an unknown reference written back and single units.
+    const QString w300 = QString(300, QLatin1Char('w'));
+    QTest::newRow("text outgrows its first room")
+        << QStringLiteral("<p>%1\t%1%2%1&zzq;%1 < %1").arg(w300).arg(QChar(0x93))
+        << QStringLiteral("<p>\n\"%1        %1\\u201c%1&zzq;%1 < %1\"").arg(w300);
+    // Short known tag names are read eight units at a time: names that end inside, at the edge of and past
+    // such a block, in capitals, after the solidus of an end tag, and names beyond ASCII that are no known one.
+    QTest::newRow("known tag names around eight units")
+        << "<Address>a</ADDRESS><fieldset>b</fieldset\n><blockquote>c</blockquote ><p\ta>"
+        << "<address>\n\"a\"\n</address>\n<fieldset>\n\"b\"\n</fieldset>\n<blockquote>\n\"c\"\n</blockquote>\n<p "
+           "a=\"\">";
+    QTest::newRow("known attribute names around eight units")
+        << "<td COLSPAN=2 ROWspan=3 TabIndex=4 Id=x\tclass\n='y' hidden>"
+        << "<td colspan=\"2\" rowspan=\"3\" tabindex=\"4\" id=\"x\" class=\"y\" hidden=\"\">";
+    QTest::newRow("tag left open at the input's end") << "<p>a</p"
+                                                      << "<p>\n\"a\"";
+    QTest::newRow("known name with a unit beyond it in Latin-1") << QStringLiteral(
+        "<p\u00e9>x</p\u00e9><b>y</\u00c9m>") << QStringLiteral("<p\u00e9>\n\"x\"\n</p\u00e9>\n<b>\n\"y\"\n</\u00e9m>");
     QTest::newRow("unknown tag") << "<blink>t</blink>"
                                  << "<blink>\n\"t\"\n</blink>";
     QTest::newRow("tab expands") << "<p>a\tb"

@@ -37,6 +37,7 @@ private slots:
     void recycledIdsKeepTheirNames();
     void repeatedAttributeNames_data();
     void repeatedAttributeNames();
+    void tagNamesLeaveNoReference();
 };
 
 void TestTokenizerNames::recycledIdsKeepTheirNames()
@@ -103,6 +104,21 @@ void TestTokenizerNames::repeatedAttributeNames()
     const quint16 id = localNames()->addName(DOM::DOMString("zzbee"), DOM::NameIdTable::LowerCase);
     QCOMPARE(localNames()->refCount(id), 1);
     localNames()->derefId(id);
+}
+
+// The tokenizer holds the id of the last tag name it read; a name read again right after, as an end tag
+// follows its start tag, is not taken twice, and nothing stays held once the tokenizer is gone.
+void TestTokenizerNames::tagNamesLeaveNoReference()
+{
+    const quint16 p = localNames()->addName(DOM::DOMString("p"), DOM::NameIdTable::LowerCase);
+    const quint16 zz = localNames()->addName(DOM::DOMString("zzheld"), DOM::NameIdTable::LowerCase);
+    const int pCount = localNames()->refCount(p);
+    QCOMPARE(tokenize(QStringLiteral("<p>a</p><P>b</P ><zzheld>c</zzheld><zzheld><p>d</p>")),
+        QStringLiteral("<p>\n\"a\"\n</p>\n<p>\n\"b\"\n</p>\n<zzheld>\n\"c\"\n</zzheld>\n<zzheld>\n<p>\n\"d\"\n</p>"));
+    QCOMPARE(localNames()->refCount(p), pCount);
+    QCOMPARE(localNames()->refCount(zz), 1);
+    localNames()->derefId(zz);
+    localNames()->derefId(p);
 }
 
 QTEST_GUILESS_MAIN(TestTokenizerNames)
