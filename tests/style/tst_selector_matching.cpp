@@ -578,6 +578,9 @@ void SelectorMatchingTest::linksOfOtherPagesAndProviders_data()
                                                         << "http://example.com/dir/xxxx.html" << false << false;
     QTest::newRow("absolute link one longer than an address held") << page << "http://other.org/ab"
                                                                    << "http://other.org/a" << false << false;
+    // A "://" anywhere makes the link an address of its own, even after a leading slash.
+    QTest::newRow("leading slash before a scheme separator") << page << "/a://b"
+                                                             << "/a://b" << false << true;
     // A host's provider answers from its own record, whatever lengths the engine's set holds.
     QTest::newRow("host's provider holds the link") << page << "seen.html"
                                                     << "http://example.com/dir/seen.html" << true << true;
