@@ -1325,10 +1325,17 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // style is worked out: most elements that take a memo match none of them, and then take a kept style.
     bool memoMatchTaken = false;
     if (memo) {
-        if (memo->hoverDependency)
-            recordDependency(element, DOM::RestyleTracker::Hover);
-        if (memo->activeDependency)
-            recordDependency(element, DOM::RestyleTracker::Active);
+        // A kept match records only the element's dependencies on its own hover and active states, which the
+        // tracker keeps as flags of the element: they go to it directly, as nothing after this reads them from the
+        // element's list of records.
+        if (memo->hoverDependency || memo->activeDependency) {
+            if (DOM::RestyleTracker* tracker = m_document->restyleTracker()) {
+                if (memo->hoverDependency)
+                    tracker->addDependency(element, element, DOM::RestyleTracker::Hover);
+                if (memo->activeDependency)
+                    tracker->addDependency(element, element, DOM::RestyleTracker::Active);
+            }
+        }
         m_candidateHeads.clear();
     } else {
         collectCandidates(element);
