@@ -1295,6 +1295,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     DOM::NodeImpl* documentElement = m_document->documentElement();
     RenderStyle* rootRendered = rendererStyle(documentElement);
     m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
+    m_placeMayBeKept = m_parentStyle && m_rootStyle && hasParentNode() && element != documentElement;
 
     prepareForElement(element, !forQuery);
     m_normalList.clear();
@@ -1670,17 +1671,6 @@ bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other)
 bool CSSStyleSelector::MatchedStyleKey::takesParent(const RenderStyle& other) const
 {
     return wholeParent ? parent->isIdenticalTo(other) : parent->inheritsIdenticallyTo(other);
-}
-
-bool CSSStyleSelector::styleMayBeKept() const
-{
-    return placeMayBeKept() && m_elementEntries.empty();
-}
-
-bool CSSStyleSelector::placeMayBeKept() const
-{
-    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
-    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement();
 }
 
 bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) const

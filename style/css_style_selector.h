@@ -799,9 +799,12 @@ private:
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // Whether the element being styled reads nothing a kept style could differ in besides its rules and parent.
-    bool styleMayBeKept() const;
+    bool styleMayBeKept() const { return m_placeMayBeKept && m_elementEntries.empty(); }
     // The same but for the element's own declarations, which a key may hold (see appendOwnEntries).
-    bool placeMayBeKept() const;
+    bool placeMayBeKept() const { return m_placeMayBeKept; }
+    // Worked out once the element's parent and root styles are known: the look-ups of the kept styles ask for it.
+    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
+    bool m_placeMayBeKept = false;
     // Appends the element's own declarations to the rules of a key, and to its hash; false when one of them
     // cannot be told by its value alone.
     bool appendOwnEntries(std::vector<qint32>& rules, uint& hash) const;
