@@ -1695,6 +1695,39 @@ bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) 
     return true;
 }
 
+namespace {
+
+// The application whose palette changes are followed, and its palette's cache key then.
+QCoreApplication* s_paletteApplication = nullptr;
+qint64 s_paletteKey = 0;
+
+qint64 followApplicationPalette(QCoreApplication* application)
+{
+    auto* gui = qobject_cast<QGuiApplication*>(application);
+    if (!gui)
+        return QGuiApplication::palette().cacheKey();
+    s_paletteApplication = gui;
+    s_paletteKey = QGuiApplication::palette().cacheKey();
+    QObject::connect(
+        gui, &QGuiApplication::paletteChanged, gui, [](const QPalette& palette) { s_paletteKey = palette.cacheKey(); });
+    QObject::connect(gui, &QObject::destroyed, [] { s_paletteApplication = nullptr; });
+    return s_paletteKey;
+}
+
+// The cache key of the application's palette, which system colours read. The check of the kept styles' input asks
+// for it for nearly every element, and the palette is handed out as a copy: the key is taken again only when the
+// application says its palette changed, or when it is another application. Without a GUI application it is asked
+// each time.
+inline qint64 applicationPaletteKey()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (Q_LIKELY(application && application == s_paletteApplication))
+        return s_paletteKey;
+    return followApplicationPalette(application);
+}
+
+} // namespace
+
 static QColor documentTextColor(const DOM::DocumentImpl* document)
 {
     return document ? document->textColor() : QColor(Qt::black);
@@ -1721,8 +1754,7 @@ bool CSSStyleSelector::matchedStyleInputHolds() const
                      : sameHeldColor(input.textColor, QColor(Qt::black))))
         return false;
     return input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
-        && input.printing == DOM::cssomServices()->printing()
-        && input.paletteKey == QGuiApplication::palette().cacheKey();
+        && input.printing == DOM::cssomServices()->printing() && input.paletteKey == applicationPaletteKey();
 }
 
 uint CSSStyleSelector::matchedRulesOf(
@@ -1762,7 +1794,7 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.fontSizes = m_fontSizes;
         input.minFontSize = m_minFontSize;
         input.textColor = documentTextColor(m_document);
-        input.paletteKey = QGuiApplication::palette().cacheKey();
+        input.paletteKey = applicationPaletteKey();
     }
     // A match taken from the memo comes with its part of the key.
     const quint32 tag = element->id();
