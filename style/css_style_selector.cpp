@@ -1465,7 +1465,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         memo->styleRulesKnown = true;
     }
     MatchedStyleKey& key = m_lookupKey;
-    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo) : nullptr;
     const bool keepable = found || makeMatchedStyleKey(element, kept, memoMatchOnly ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
@@ -1831,8 +1831,7 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const M
     return at >= 0 ? &m_matchedStyles[size_t(at)] : nullptr;
 }
 
-const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
-    const MatchMemo& memo, const DOM::ElementImpl* element) const
+const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(const MatchMemo& memo) const
 {
     if (memo.lastMatchedStyle < 0 || memo.lastMatchedStyleGeneration != m_matchedStylesGeneration)
         return nullptr;
@@ -1841,7 +1840,8 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
         return nullptr;
     const MatchedStyle& last = m_matchedStyles[size_t(memo.lastMatchedStyle)];
     const MatchedStyleKey& key = last.first;
-    return key.tag == element->id() && key.takesParent(*m_parentStyle) ? &last : nullptr;
+    // The element found the memo by its tag, among the rest.
+    return key.tag == memo.key.tag && key.takesParent(*m_parentStyle) ? &last : nullptr;
 }
 
 void CSSStyleSelector::noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const

@@ -829,7 +829,7 @@ private:
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
     // The memo's last matched style when it is the one the element's key would find, without making the key.
-    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo, const DOM::ElementImpl* element) const;
+    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo) const;
     void noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const;
     static constexpr int matchedStylesKept = 4096;
     KeptEntrySlots m_matchedStyleSlots;
