@@ -1572,12 +1572,6 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     return true;
 }
 
-size_t CSSStyleSelector::KeptEntrySlots::slotOf(uint hash, size_t size)
-{
-    // Keys hash to sums of small products; the multiply spreads them over the bits taken.
-    return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
-}
-
 void CSSStyleSelector::KeptEntrySlots::insert(uint hash, qint32 entry)
 {
     if ((m_taken + 1) * 2 > m_slots.size()) {

@@ -553,7 +553,12 @@ private:
             uint hash = 0;
             qint32 entry = -1;
         };
-        static size_t slotOf(uint hash, size_t size);
+        // Keys hash to sums of small products; the multiply spreads them over the bits taken. Inline: every element
+        // looks its memo up, and most a kept style.
+        static size_t slotOf(uint hash, size_t size)
+        {
+            return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
+        }
         std::vector<Slot> m_slots;
         size_t m_taken = 0;
     };
