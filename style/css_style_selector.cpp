@@ -1691,21 +1691,35 @@ bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) 
 
 namespace {
 
-// The application whose palette changes are followed, and its palette's cache key then.
-QCoreApplication* s_paletteApplication = nullptr;
-qint64 s_paletteKey = 0;
+// The application whose palette changes are followed, and its palette's cache key then. The connections go with the
+// library: a host that unloads it must not have the application call into code that is gone.
+struct PaletteFollower {
+    QCoreApplication* application = nullptr;
+    qint64 key = 0;
+    QMetaObject::Connection changed;
+    QMetaObject::Connection destroyed;
+    ~PaletteFollower()
+    {
+        application = nullptr;
+        QObject::disconnect(changed);
+        QObject::disconnect(destroyed);
+    }
+};
+PaletteFollower s_palette;
 
 qint64 followApplicationPalette(QCoreApplication* application)
 {
     auto* gui = qobject_cast<QGuiApplication*>(application);
     if (!gui)
         return QGuiApplication::palette().cacheKey();
-    s_paletteApplication = gui;
-    s_paletteKey = QGuiApplication::palette().cacheKey();
-    QObject::connect(
-        gui, &QGuiApplication::paletteChanged, gui, [](const QPalette& palette) { s_paletteKey = palette.cacheKey(); });
-    QObject::connect(gui, &QObject::destroyed, [] { s_paletteApplication = nullptr; });
-    return s_paletteKey;
+    QObject::disconnect(s_palette.changed);
+    QObject::disconnect(s_palette.destroyed);
+    s_palette.application = gui;
+    s_palette.key = QGuiApplication::palette().cacheKey();
+    s_palette.changed = QObject::connect(gui, &QGuiApplication::paletteChanged, gui,
+        [](const QPalette& palette) { s_palette.key = palette.cacheKey(); });
+    s_palette.destroyed = QObject::connect(gui, &QObject::destroyed, [] { s_palette.application = nullptr; });
+    return s_palette.key;
 }
 
 // The cache key of the application's palette, which system colours read. The check of the kept styles' input asks
@@ -1715,8 +1729,8 @@ qint64 followApplicationPalette(QCoreApplication* application)
 inline qint64 applicationPaletteKey()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (Q_LIKELY(application && application == s_paletteApplication))
-        return s_paletteKey;
+    if (Q_LIKELY(application && application == s_palette.application))
+        return s_palette.key;
     return followApplicationPalette(application);
 }
 
