@@ -1295,6 +1295,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     DOM::NodeImpl* documentElement = m_document->documentElement();
     RenderStyle* rootRendered = rendererStyle(documentElement);
     m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
+    m_placeMayBeKept = m_parentStyle && m_rootStyle && hasParentNode() && element != documentElement;
 
     prepareForElement(element, !forQuery);
     m_normalList.clear();
@@ -1325,10 +1326,17 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // style is worked out: most elements that take a memo match none of them, and then take a kept style.
     bool memoMatchTaken = false;
     if (memo) {
-        if (memo->hoverDependency)
-            recordDependency(element, DOM::RestyleTracker::Hover);
-        if (memo->activeDependency)
-            recordDependency(element, DOM::RestyleTracker::Active);
+        // A kept match records only the element's dependencies on its own hover and active states, which the
+        // tracker keeps as flags of the element: they go to it directly, as nothing after this reads them from the
+        // element's list of records.
+        if (memo->hoverDependency || memo->activeDependency) {
+            if (DOM::RestyleTracker* tracker = m_document->restyleTracker()) {
+                if (memo->hoverDependency)
+                    tracker->addDependency(element, element, DOM::RestyleTracker::Hover);
+                if (memo->activeDependency)
+                    tracker->addDependency(element, element, DOM::RestyleTracker::Active);
+            }
+        }
         m_candidateHeads.clear();
     } else {
         collectCandidates(element);
@@ -1457,7 +1465,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         memo->styleRulesKnown = true;
     }
     MatchedStyleKey& key = m_lookupKey;
-    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo) : nullptr;
     const bool keepable = found || makeMatchedStyleKey(element, kept, memoMatchOnly ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
@@ -1564,12 +1572,6 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     return true;
 }
 
-size_t CSSStyleSelector::KeptEntrySlots::slotOf(uint hash, size_t size)
-{
-    // Keys hash to sums of small products; the multiply spreads them over the bits taken.
-    return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
-}
-
 void CSSStyleSelector::KeptEntrySlots::insert(uint hash, qint32 entry)
 {
     if ((m_taken + 1) * 2 > m_slots.size()) {
@@ -1665,17 +1667,6 @@ bool CSSStyleSelector::MatchedStyleKey::takesParent(const RenderStyle& other) co
     return wholeParent ? parent->isIdenticalTo(other) : parent->inheritsIdenticallyTo(other);
 }
 
-bool CSSStyleSelector::styleMayBeKept() const
-{
-    return placeMayBeKept() && m_elementEntries.empty();
-}
-
-bool CSSStyleSelector::placeMayBeKept() const
-{
-    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
-    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement();
-}
-
 bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) const
 {
     // Most declarations of an element's own are keywords its attributes give, which every table gives for its
@@ -1697,6 +1688,53 @@ bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) 
     }
     return true;
 }
+
+namespace {
+
+// The application whose palette changes are followed, and its palette's cache key then. The connections go with the
+// library: a host that unloads it must not have the application call into code that is gone.
+struct PaletteFollower {
+    QCoreApplication* application = nullptr;
+    qint64 key = 0;
+    QMetaObject::Connection changed;
+    QMetaObject::Connection destroyed;
+    ~PaletteFollower()
+    {
+        application = nullptr;
+        QObject::disconnect(changed);
+        QObject::disconnect(destroyed);
+    }
+};
+PaletteFollower s_palette;
+
+qint64 followApplicationPalette(QCoreApplication* application)
+{
+    auto* gui = qobject_cast<QGuiApplication*>(application);
+    if (!gui)
+        return QGuiApplication::palette().cacheKey();
+    QObject::disconnect(s_palette.changed);
+    QObject::disconnect(s_palette.destroyed);
+    s_palette.application = gui;
+    s_palette.key = QGuiApplication::palette().cacheKey();
+    s_palette.changed = QObject::connect(gui, &QGuiApplication::paletteChanged, gui,
+        [](const QPalette& palette) { s_palette.key = palette.cacheKey(); });
+    s_palette.destroyed = QObject::connect(gui, &QObject::destroyed, [] { s_palette.application = nullptr; });
+    return s_palette.key;
+}
+
+// The cache key of the application's palette, which system colours read. The check of the kept styles' input asks
+// for it for nearly every element, and the palette is handed out as a copy: the key is taken again only when the
+// application says its palette changed, or when it is another application. Without a GUI application it is asked
+// each time.
+inline qint64 applicationPaletteKey()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (Q_LIKELY(application && application == s_palette.application))
+        return s_palette.key;
+    return followApplicationPalette(application);
+}
+
+} // namespace
 
 static QColor documentTextColor(const DOM::DocumentImpl* document)
 {
@@ -1724,8 +1762,7 @@ bool CSSStyleSelector::matchedStyleInputHolds() const
                      : sameHeldColor(input.textColor, QColor(Qt::black))))
         return false;
     return input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
-        && input.printing == DOM::cssomServices()->printing()
-        && input.paletteKey == QGuiApplication::palette().cacheKey();
+        && input.printing == DOM::cssomServices()->printing() && input.paletteKey == applicationPaletteKey();
 }
 
 uint CSSStyleSelector::matchedRulesOf(
@@ -1765,7 +1802,7 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.fontSizes = m_fontSizes;
         input.minFontSize = m_minFontSize;
         input.textColor = documentTextColor(m_document);
-        input.paletteKey = QGuiApplication::palette().cacheKey();
+        input.paletteKey = applicationPaletteKey();
     }
     // A match taken from the memo comes with its part of the key.
     const quint32 tag = element->id();
@@ -1802,8 +1839,7 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const M
     return at >= 0 ? &m_matchedStyles[size_t(at)] : nullptr;
 }
 
-const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
-    const MatchMemo& memo, const DOM::ElementImpl* element) const
+const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(const MatchMemo& memo) const
 {
     if (memo.lastMatchedStyle < 0 || memo.lastMatchedStyleGeneration != m_matchedStylesGeneration)
         return nullptr;
@@ -1812,7 +1848,8 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
         return nullptr;
     const MatchedStyle& last = m_matchedStyles[size_t(memo.lastMatchedStyle)];
     const MatchedStyleKey& key = last.first;
-    return key.tag == element->id() && key.takesParent(*m_parentStyle) ? &last : nullptr;
+    // The element found the memo by its tag, among the rest.
+    return key.tag == memo.key.tag && key.takesParent(*m_parentStyle) ? &last : nullptr;
 }
 
 void CSSStyleSelector::noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const

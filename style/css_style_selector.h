@@ -553,7 +553,12 @@ private:
             uint hash = 0;
             qint32 entry = -1;
         };
-        static size_t slotOf(uint hash, size_t size);
+        // Keys hash to sums of small products; the multiply spreads them over the bits taken. Inline: every element
+        // looks its memo up, and most a kept style.
+        static size_t slotOf(uint hash, size_t size)
+        {
+            return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
+        }
         std::vector<Slot> m_slots;
         size_t m_taken = 0;
     };
@@ -799,9 +804,12 @@ private:
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // Whether the element being styled reads nothing a kept style could differ in besides its rules and parent.
-    bool styleMayBeKept() const;
+    bool styleMayBeKept() const { return m_placeMayBeKept && m_elementEntries.empty(); }
     // The same but for the element's own declarations, which a key may hold (see appendOwnEntries).
-    bool placeMayBeKept() const;
+    bool placeMayBeKept() const { return m_placeMayBeKept; }
+    // Worked out once the element's parent and root styles are known: the look-ups of the kept styles ask for it.
+    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
+    bool m_placeMayBeKept = false;
     // Appends the element's own declarations to the rules of a key, and to its hash; false when one of them
     // cannot be told by its value alone.
     bool appendOwnEntries(std::vector<qint32>& rules, uint& hash) const;
@@ -826,7 +834,7 @@ private:
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
     // The memo's last matched style when it is the one the element's key would find, without making the key.
-    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo, const DOM::ElementImpl* element) const;
+    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo) const;
     void noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const;
     static constexpr int matchedStylesKept = 4096;
     KeptEntrySlots m_matchedStyleSlots;

@@ -101,11 +101,24 @@ bool mayNeedTidying(const QString& url)
     return false;
 }
 
-// Whether the text holds a "://" anywhere, read in place: a search through QString for a Latin-1 needle
-// costs several times this plain look at a link's few dozen characters.
-bool hasSchemeSeparator(const QChar* chars, int length)
+// Where the first "/" of the text is, or -1, read in place: a search through a string view costs several times this
+// plain look at a link's few dozen characters.
+int firstSlash(const QChar* chars, int length)
 {
-    for (int i = 0; i + 2 < length; ++i) {
+    for (int i = 0; i < length; ++i) {
+        if (chars[i] == QLatin1Char('/'))
+            return i;
+    }
+    return -1;
+}
+
+// Whether the text holds a "://" anywhere, given where its first slash is: the ":" of one stands at least right
+// before it, and a link without a slash (most go to a fragment) holds none.
+bool hasSchemeSeparator(const QChar* chars, int length, int slash)
+{
+    if (slash < 0)
+        return false;
+    for (int i = std::max(slash - 1, 0); i + 2 < length; ++i) {
         if (chars[i] == QLatin1Char(':') && chars[i + 1] == QLatin1Char('/') && chars[i + 2] == QLatin1Char('/'))
             return true;
     }
@@ -1043,8 +1056,9 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
     const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     const QChar* chars = href.unicode();
     const int length = int(href.length());
+    const int slash = firstSlash(chars, length);
     QString url;
-    if (hasSchemeSeparator(chars, length)) {
+    if (hasSchemeSeparator(chars, length, slash)) {
         if (!history->mayHoldLength(length) && !history->mayHoldLength(length + 1))
             return UnvisitedLink;
         url = href.string();
@@ -1055,8 +1069,7 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
         // Most links are answered by the length of their address, without making it: a link
         // without a slash, after a base that the tidying leaves alone, makes an address as long as
         // both (each step of the tidying ends in a slash, which would lie in the base).
-        if (!QStringView(chars, length).contains(QLatin1Char('/'))
-            && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/'))) && isTidyBase(base)) {
+        if (slash < 0 && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/'))) && isTidyBase(base)) {
             const int total = base.size() + length;
             if (!history->mayHoldLength(total) && !history->mayHoldLength(total + 1))
                 return UnvisitedLink;

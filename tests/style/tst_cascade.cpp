@@ -8,6 +8,8 @@
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QtTest>
 
 using orvel::RenderStyle;
@@ -38,6 +40,8 @@ private slots:
     void repeatedMatchesFollowTheDocumentsTextColour();
     void repeatedMatchesFollowTheFontSizeTable_data();
     void repeatedMatchesFollowTheFontSizeTable();
+    void repeatedMatchesFollowTheApplicationPalette_data();
+    void repeatedMatchesFollowTheApplicationPalette();
     void repeatedMatchesUnderAnotherParent_data();
     void repeatedMatchesUnderAnotherParent();
     void repeatedMatchesWithACandidateMatchedAgain_data();
@@ -475,6 +479,36 @@ void CascadeTest::repeatedMatchesFollowTheFontSizeTable()
     QCOMPARE(selector->fontSizes() == table, zoom == 100);
     VirelBase::RefPtr<orvel::RenderStyle> after(selector->computeElementStyle(div->lastElementChild(), parent));
     QCOMPARE(int(after->fontData().pixelSize), selector->fontSizes().at(4));
+}
+
+// A system colour is read from the application's palette, which the host may change between two elements: the
+// second must not take the style kept for the first, whether it is found by its rules or by the match it repeats.
+void CascadeTest::repeatedMatchesFollowTheApplicationPalette_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("rules found again") << "<div id=d><p id=a>1</p><p id=b>2</p></div>";
+    QTest::newRow("match repeated") << "<div id=d><p>1</p><p>2</p></div>";
+}
+
+void CascadeTest::repeatedMatchesFollowTheApplicationPalette()
+{
+    QFETCH(QString, markup);
+    const QPalette saved = QGuiApplication::palette();
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p { color: ButtonText }</style>") + markup);
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    QPalette first = saved;
+    first.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 200));
+    QGuiApplication::setPalette(first);
+    VirelBase::RefPtr<orvel::RenderStyle> before(selector->computeElementStyle(div->firstElementChild(), parent));
+    QPalette second = first;
+    second.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 150, 0));
+    QGuiApplication::setPalette(second);
+    VirelBase::RefPtr<orvel::RenderStyle> after(selector->computeElementStyle(div->lastElementChild(), parent));
+    QGuiApplication::setPalette(saved);
+    QCOMPARE(before->color(), QColor(0, 0, 200));
+    QCOMPARE(after->color(), QColor(0, 150, 0));
 }
 
 // The child of each parent matches as the child of the other, and differs in what the parent passes on: it must

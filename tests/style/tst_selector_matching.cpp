@@ -56,6 +56,8 @@ private slots:
     void parentChangesBetweenSiblings();
     void ancestorAttributeChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
+    void repeatedMatchesRecordOwnStates_data();
+    void repeatedMatchesRecordOwnStates();
     void ancestorsFollowAnyStylingOrder();
     void ancestorsFollowTreeChanges();
     void stateTestsOfTheSubject_data();
@@ -578,6 +580,9 @@ void SelectorMatchingTest::linksOfOtherPagesAndProviders_data()
                                                         << "http://example.com/dir/xxxx.html" << false << false;
     QTest::newRow("absolute link one longer than an address held") << page << "http://other.org/ab"
                                                                    << "http://other.org/a" << false << false;
+    // A "://" anywhere makes the link an address of its own, even after a leading slash.
+    QTest::newRow("leading slash before a scheme separator") << page << "/a://b"
+                                                             << "/a://b" << false << true;
     // A host's provider answers from its own record, whatever lengths the engine's set holds.
     QTest::newRow("host's provider holds the link") << page << "seen.html"
                                                     << "http://example.com/dir/seen.html" << true << true;
@@ -1052,6 +1057,33 @@ void SelectorMatchingTest::ancestorAttributeChangesReachRules()
     table->removeAttribute(DOM::DOMString("border"), code);
     QCOMPARE(code, 0);
     QCOMPARE(indent("b"), 0);
+}
+
+// Siblings alike take the match of the first, with what it recorded of the element's own states: each of them must
+// carry the mark, or hovering or pressing it later would leave its style as it was.
+void SelectorMatchingTest::repeatedMatchesRecordOwnStates_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("hover");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("hover") << "p:hover { color: red }" << true << false;
+    QTest::newRow("active") << "p:active { color: red }" << false << true;
+    QTest::newRow("hover and active") << "div p:hover { color: red } p:active { color: blue }" << true << true;
+    QTest::newRow("neither") << "p { color: red }" << false << false;
+}
+
+void SelectorMatchingTest::repeatedMatchesRecordOwnStates()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, hover);
+    QFETCH(bool, active);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>%1</style><div><p id=a>1</p><p id=b>2</p><p id=c>3</p></div>")
+                        .arg(rules));
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        QVERIFY(page.style(id));
+        QCOMPARE(page.element(id)->flag(DOM::NodeImpl::SelfDependencyFlag), hover);
+        QCOMPARE(page.element(id)->flag(DOM::NodeImpl::SelfActiveDependencyFlag), active);
+    }
 }
 
 // A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
