@@ -603,9 +603,6 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
             return;
         s->clearContentList();
         auto* list = static_cast<CSSValueListImpl*>(value);
-        // Built here and installed whole: appending one by one walked the list for each entry.
-        StyleShadow* shadows = nullptr;
-        StyleShadow** tail = &shadows;
         for (unsigned i = 0; i < list->length(); ++i) {
             CSSValueImpl* item = list->item(i);
             if (!item->isPrimitiveValue())
