@@ -32,6 +32,7 @@ NodeImpl::NodeImpl(DocumentImpl* document)
 
 NodeImpl::~NodeImpl()
 {
+    uncountAsDeepHearer();
     if (m_renderer) {
         m_renderer->detach();
         if (m_document)
@@ -321,6 +322,8 @@ ChildrenChangedClimb* s_climb = nullptr;
 
 } // namespace
 
+int NodeImpl::s_deepHearers = 0;
+
 void NodeImpl::childrenChanged()
 {
     // The notice goes up to the root. Handlers pass it on by calling this base; the climb is a
@@ -333,16 +336,23 @@ void NodeImpl::childrenChanged()
     ChildrenChangedClimb climb;
     ChildrenChangedClimb* outer = s_climb;
     s_climb = &climb;
+    // Above the parent, a hearer other than the document has a child that holds children; with none such
+    // anywhere, the parent is followed by the document (the root of every node in it).
+    auto next = [this](NodeImpl* node) -> NodeImpl* {
+        if (s_deepHearers == 0 && inDocument() && m_document && node != m_document)
+            return m_document;
+        return node->parentNode();
+    };
     for (NodeImpl* node = parentNode(); node;) {
         // The base handler would only pass the notice on.
         if (!node->m_hearsChildrenChanged) {
-            node = node->parentNode();
+            node = next(node);
             continue;
         }
         climb.current = node;
         climb.passedOn = false;
         node->childrenChanged();
-        node = climb.passedOn ? node->parentNode() : nullptr;
+        node = climb.passedOn ? next(node) : nullptr;
     }
     s_climb = outer;
 }
