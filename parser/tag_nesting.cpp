@@ -154,16 +154,6 @@ unsigned tableIndex(unsigned tagId)
 const std::array<unsigned short, FirstRunTimeTagId> tagPriority = makePriorities();
 const std::array<int, FirstRunTimeTagId> endTagRule = makeEndTagRules();
 
-unsigned short tagPriorityOf(unsigned tagId)
-{
-    return tagPriority[tableIndex(tagId)];
-}
-
-int endTagRuleOf(unsigned tagId)
-{
-    return endTagRule[tableIndex(tagId)];
-}
-
 bool isChildAllowed(unsigned parentId, unsigned childId, bool strict)
 {
     if (childId == ID_COMMENT)
