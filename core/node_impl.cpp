@@ -337,10 +337,11 @@ void NodeImpl::childrenChanged()
     ChildrenChangedClimb* outer = s_climb;
     s_climb = &climb;
     // Above the parent, a hearer other than the document has a child that holds children; with none such
-    // anywhere, the parent is followed by the document (the root of every node in it).
+    // anywhere, only the document is left above the parent of a node in it, and what a document keeps (its
+    // doctype and document element) depends on its own children alone, of which it hears as their parent.
     auto next = [this](NodeImpl* node) -> NodeImpl* {
-        if (s_deepHearers == 0 && inDocument() && m_document && node != m_document)
-            return m_document;
+        if (s_deepHearers == 0 && inDocument())
+            return nullptr;
         return node->parentNode();
     };
     for (NodeImpl* node = parentNode(); node;) {

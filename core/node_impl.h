@@ -347,8 +347,9 @@ protected:
 
     void hearChildrenChanged() { m_hearsChildrenChanged = true; }
     // Hearers other than documents that have, or had, a child able to hold children of its own. While there is
-    // none, the notice of a change can reach no hearer above the changed node's parent but the document: the
-    // climb goes there at once instead of visiting every ancestor (the parser sends one per node it places).
+    // none, the notice of a change can reach no hearer above the changed node's parent but the document, which
+    // needs no notice of changes below its children: in a document the climb ends at the parent instead of
+    // visiting every ancestor (the parser sends one notice per node it places).
     static int s_deepHearers;
     void countAsDeepHearer()
     {
