@@ -216,6 +216,8 @@ void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
         if (child->firstChild())
             doc->noteAncestryChange();
     }
+    if (m_hearsChildrenChanged)
+        noteChildLinked(child);
     child->setParent(this);
     child->setPreviousSibling(prev);
     child->setNextSibling(next);
@@ -227,6 +229,41 @@ void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
         next->setPreviousSibling(child);
     else
         m_last = child;
+}
+
+namespace {
+
+// Whether a node of this type can hold children: nothing below one can change.
+bool mayHoldChildren(const NodeImpl* node)
+{
+    switch (node->nodeType()) {
+    case NodeImpl::TEXT_NODE:
+    case NodeImpl::CDATA_SECTION_NODE:
+    case NodeImpl::COMMENT_NODE:
+    case NodeImpl::PROCESSING_INSTRUCTION_NODE:
+    case NodeImpl::DOCUMENT_TYPE_NODE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void NodeBaseImpl::noteChildLinked(NodeImpl* child)
+{
+    // The document hears of every change in its tree in any case.
+    if (!m_countedDeepHearer && mayHoldChildren(child) && nodeType() != DOCUMENT_NODE)
+        countAsDeepHearer();
+}
+
+void NodeBaseImpl::noteChildUnlinked()
+{
+    for (const NodeImpl* child = m_first; child; child = child->nextSibling()) {
+        if (mayHoldChildren(child))
+            return;
+    }
+    uncountAsDeepHearer();
 }
 
 void NodeBaseImpl::unlinkChild(NodeImpl* child)
@@ -247,6 +284,8 @@ void NodeBaseImpl::unlinkChild(NodeImpl* child)
     else
         m_last = prev;
     child->clearTreeLinks();
+    if (m_countedDeepHearer)
+        noteChildUnlinked();
 }
 
 bool NodeBaseImpl::takeFromOldParent(NodeImpl* child, int& exceptionCode)
@@ -513,6 +552,7 @@ void NodeBaseImpl::dropChildren(bool documentGoes)
         child = next;
     }
     m_last = nullptr;
+    uncountAsDeepHearer();
 }
 
 void NodeBaseImpl::removeChildren()

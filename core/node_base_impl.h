@@ -67,6 +67,9 @@ private:
     // this node or null.
     void linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next);
     void unlinkChild(NodeImpl* child);
+    // Keep the count of hearers that may hear of changes below their children (NodeImpl::s_deepHearers).
+    void noteChildLinked(NodeImpl* child);
+    void noteChildUnlinked();
     void dropChildren(bool documentGoes);
     // The node to move is taken from its old parent with all the removal notices. False when
     // that parent refused, or when a listener left it where it cannot be linked here.

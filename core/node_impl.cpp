@@ -32,6 +32,7 @@ NodeImpl::NodeImpl(DocumentImpl* document)
 
 NodeImpl::~NodeImpl()
 {
+    uncountAsDeepHearer();
     if (m_renderer) {
         m_renderer->detach();
         if (m_document)
@@ -322,6 +323,8 @@ ChildrenChangedClimb* s_climb = nullptr;
 
 } // namespace
 
+int NodeImpl::s_deepHearers = 0;
+
 void NodeImpl::childrenChanged()
 {
     // The notice goes up to the root. Handlers pass it on by calling this base; the climb is a
@@ -334,16 +337,24 @@ void NodeImpl::childrenChanged()
     ChildrenChangedClimb climb;
     ChildrenChangedClimb* outer = s_climb;
     s_climb = &climb;
+    // Above the parent, a hearer other than the document has a child that holds children; with none such
+    // anywhere, only the document is left above the parent of a node in it, and what a document keeps (its
+    // doctype and document element) depends on its own children alone, of which it hears as their parent.
+    auto next = [this](NodeImpl* node) -> NodeImpl* {
+        if (s_deepHearers == 0 && inDocument())
+            return nullptr;
+        return node->parentNode();
+    };
     for (NodeImpl* node = parentNode(); node;) {
         // The base handler would only pass the notice on.
         if (!node->m_hearsChildrenChanged) {
-            node = node->parentNode();
+            node = next(node);
             continue;
         }
         climb.current = node;
         climb.passedOn = false;
         node->childrenChanged();
-        node = climb.passedOn ? node->parentNode() : nullptr;
+        node = climb.passedOn ? next(node) : nullptr;
     }
     s_climb = outer;
 }

@@ -347,6 +347,25 @@ protected:
     };
 
     void hearChildrenChanged() { m_hearsChildrenChanged = true; }
+    // Hearers other than documents that have, or had, a child able to hold children of its own. While there is
+    // none, the notice of a change can reach no hearer above the changed node's parent but the document, which
+    // needs no notice of changes below its children: in a document the climb ends at the parent instead of
+    // visiting every ancestor (the parser sends one notice per node it places).
+    static int s_deepHearers;
+    void countAsDeepHearer()
+    {
+        if (!m_countedDeepHearer) {
+            m_countedDeepHearer = true;
+            ++s_deepHearers;
+        }
+    }
+    void uncountAsDeepHearer()
+    {
+        if (m_countedDeepHearer) {
+            m_countedDeepHearer = false;
+            --s_deepHearers;
+        }
+    }
     void hearRemovalFromDocument() { m_removalNotice = RemovalNotice::Own; }
     void setRemovalNotice(RemovalNotice notice) { m_removalNotice = notice; }
     // Makes the node one its document visits when it collects its sheets, from its insertion into the tree
@@ -379,6 +398,9 @@ private:
     quint32 m_flags = 0;
     bool m_hearsChildrenChanged = false;
     RemovalNotice m_removalNotice = RemovalNotice::FlagOnly;
+    // This node hears children-changed notices and is counted among the hearers that may hear of a change
+    // below one of their children (see NodeBaseImpl::noteChildLinked).
+    bool m_countedDeepHearer = false;
 
     friend class NodeBaseImpl;
     friend class DocumentImpl;

@@ -30,6 +30,8 @@
 #include "html/html_table_element_impl.h"
 #include "html/html_text_level_element_impl.h"
 
+#include <array>
+
 namespace DOM {
 
 namespace {
@@ -44,6 +46,13 @@ template <class Element> ElementImpl* makeTaggedElement(DocumentImpl* document, 
 {
     return new Element(document, tagId);
 }
+
+// The parser's makers: the fixed tags' by id in an array, any other in a hash.
+struct ParserMakers {
+    static constexpr quint16 directIds = 128;
+    std::array<DocumentImpl::HTMLElementMaker, directIds> direct {};
+    QHash<quint16, DocumentImpl::HTMLElementMaker> others;
+};
 
 } // namespace
 
@@ -120,14 +129,24 @@ QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
 
 ElementImpl* createParserHTMLElement(DocumentImpl* document, quint16 tagId)
 {
-    static const QHash<quint16, DocumentImpl::HTMLElementMaker> makers = [] {
+    // The parser makes an element per tag of the page: the fixed tags' makers sit in an array by id, and only an
+    // id beyond it (none of the built-in classes has one) is looked up in the hash.
+    static const ParserMakers makers = [] {
         QHash<quint16, DocumentImpl::HTMLElementMaker> table = builtInHTMLElementMakers();
         // Only the tree builder makes layers of their own; the DOM's factory gives generic ones.
         table.insert(ID_LAYER, &makeTaggedElement<HTMLLayerElementImpl>);
         table.insert(ID_ILAYER, &makeTaggedElement<HTMLLayerElementImpl>);
-        return table;
+        ParserMakers result;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (it.key() < ParserMakers::directIds)
+                result.direct[it.key()] = it.value();
+            else
+                result.others.insert(it.key(), it.value());
+        }
+        return result;
     }();
-    const DocumentImpl::HTMLElementMaker maker = makers.value(tagId);
+    const DocumentImpl::HTMLElementMaker maker
+        = tagId < ParserMakers::directIds ? makers.direct[tagId] : makers.others.value(tagId);
     return maker ? maker(document, tagId) : new HTMLGenericElementImpl(document, tagId);
 }
 

@@ -975,9 +975,10 @@ void OrvelParser::closeBlock(quint32 id)
     }
 
     BlockStackEntry* saved = nullptr;
+    const bool carriesFormatting = isFormattingSensitiveTag(id);
     while (m_blockStack && m_blockStack != entry) {
         BlockStackEntry* top = m_blockStack;
-        if (isFormattingSensitiveTag(id) && isFormattingTag(top->id)) {
+        if (carriesFormatting && isFormattingTag(top->id)) {
             closeTopBlock(false);
             top->next = saved;
             saved = top;
@@ -992,8 +993,11 @@ void OrvelParser::closeBlock(quint32 id)
 
     const qint32 strayBefore = m_strayTableDepth;
     closeTopBlock();
+    // Nearly every close takes no formatting element along to open again.
+    if (!saved)
+        return;
     NodeImpl* tableParent = nullptr;
-    if (m_strayTableDepth < strayBefore && saved) {
+    if (m_strayTableDepth < strayBefore) {
         for (NodeImpl* node = m_current; node; node = node->parentNode()) {
             if (tagIdOf(node) == ID_TABLE) {
                 tableParent = node->parentNode();

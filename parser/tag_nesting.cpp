@@ -140,11 +140,9 @@ struct NestingTables {
     }
 };
 
-const NestingTables& nestingTables()
-{
-    static const NestingTables tables;
-    return tables;
-}
+// Built when the library loads rather than on first use: the parser asks isChildAllowed for every node it places,
+// and a guarded local static cost each call a guard test and a stack frame.
+const NestingTables nestingTables;
 
 unsigned tableIndex(unsigned tagId)
 {
@@ -156,25 +154,16 @@ unsigned tableIndex(unsigned tagId)
 const std::array<unsigned short, FirstRunTimeTagId> tagPriority = makePriorities();
 const std::array<int, FirstRunTimeTagId> endTagRule = makeEndTagRules();
 
-unsigned short tagPriorityOf(unsigned tagId)
-{
-    return tagPriority[tableIndex(tagId)];
-}
-
-int endTagRuleOf(unsigned tagId)
-{
-    return endTagRule[tableIndex(tagId)];
-}
-
 bool isChildAllowed(unsigned parentId, unsigned childId, bool strict)
 {
     if (childId == ID_COMMENT)
         return true;
     if (parentId == 0 || parentId == ID_TEXT || parentId == ID_COMMENT)
         return false;
-    const ChildRule& rule = nestingTables().rows[tableIndex(parentId)];
+    const ChildRule& rule = nestingTables.rows[tableIndex(parentId)];
+    // tableIndex keeps the index inside the set: the unchecked lookup is enough.
     const unsigned child = tableIndex(childId);
-    return strict ? rule.strict.test(child) : rule.loose.test(child);
+    return strict ? rule.strict[child] : rule.loose[child];
 }
 
 bool isScopingTag(unsigned tagId)

@@ -5,6 +5,8 @@
 // nobr, wbr, canvas, audio, video, source). Everything is keyed by the tag ids of the local-name table; ids met at
 // run time (from 111 up) nest like span, as parent and as child.
 
+#include "core/local_name_ids.h"
+
 #include <array>
 
 namespace orvel {
@@ -23,8 +25,15 @@ extern const std::array<unsigned short, FirstRunTimeTagId> tagPriority;
 // Whether a tag's end tag is optional, required or forbidden; indexed like tagPriority.
 extern const std::array<int, FirstRunTimeTagId> endTagRule;
 
-unsigned short tagPriorityOf(unsigned tagId);
-int endTagRuleOf(unsigned tagId);
+// Inline: the tree builder asks these for nearly every token, some several times.
+inline unsigned short tagPriorityOf(unsigned tagId)
+{
+    return tagPriority[tagId < FirstRunTimeTagId ? tagId : unsigned(DOM::ID_SPAN)];
+}
+inline int endTagRuleOf(unsigned tagId)
+{
+    return endTagRule[tagId < FirstRunTimeTagId ? tagId : unsigned(DOM::ID_SPAN)];
+}
 
 // Whether an element with tag id parentId may hold a child with tag id childId. Strict is the parse mode 3 rule.
 bool isChildAllowed(unsigned parentId, unsigned childId, bool strict);

@@ -58,6 +58,39 @@ struct Page {
     QStringList log;
 };
 
+// An element that hears children-changed notices (as title, select or an SVG group do) and logs each
+// it hears; it passes the notice on, as those do.
+class HearingElement : public TestElement {
+public:
+    HearingElement(DocumentImpl* document, const QString& name, QStringList* log)
+        : TestElement(document, name)
+        , m_log(log)
+    {
+        hearChildrenChanged();
+    }
+    void childrenChanged() override
+    {
+        m_log->append(nodeName().string());
+        TestElement::childrenChanged();
+    }
+
+private:
+    QStringList* m_log;
+};
+
+// The notation of buildTree; elements whose name starts with "h" hear children-changed notices.
+NodeImpl* buildHearingTree(DocumentImpl* document, const QString& notation, QStringList* log)
+{
+    return buildTreeWith(
+        document, notation,
+        [log](DocumentImpl* d, const QString& name) -> NodeImpl* {
+            if (name.startsWith(QLatin1Char('h')) && name != QLatin1String("html"))
+                return new HearingElement(d, name, log);
+            return new TestElement(d, name);
+        },
+        [](DocumentImpl* d, const QString& data) -> NodeImpl* { return new TestText(d, data); });
+}
+
 QString eventLine(Event& event)
 {
     const NodeImpl* target = event.target().handle();
@@ -69,6 +102,100 @@ QString eventLine(Event& event)
 class NodeMutationsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A child appended to "target" tells target and every hearing ancestor of it, nearest first, however far up
+    // they sit and whether or not the tree is in the document; a hearer the change is not below hears nothing.
+    // "removed" names a node taken out of its parent before the append, "extra" a tree appended to the body first.
+    void childrenChangedReachesHearers_data()
+    {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<bool>("inDocument");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("the changed node hears") << "html(body(h1(#t)))" << true << ""
+                                                << ""
+                                                << "h1"
+                                                << "h1";
+        QTest::newRow("its parent hears") << "html(body(h1(div)))" << true << ""
+                                          << ""
+                                          << "div"
+                                          << "h1";
+        QTest::newRow("far above it") << "html(body(h1(div(p(span)))))" << true << ""
+                                      << ""
+                                      << "span"
+                                      << "h1";
+        QTest::newRow("two hearers, nearest first") << "html(body(h1(div(h2(p)))))" << true << ""
+                                                    << ""
+                                                    << "p"
+                                                    << "h2,h1";
+        QTest::newRow("hearer of text only, beside the change") << "html(head(h1(#t)),body(div(p)))" << true << ""
+                                                                << ""
+                                                                << "p"
+                                                                << "";
+        QTest::newRow("outside the document") << "html(body(h1(div(p))))" << false << ""
+                                              << ""
+                                              << "p"
+                                              << "h1";
+        QTest::newRow("after the deep child left, another arrives") << "html(body(h1(div(p))))" << true << "h1(x(y))"
+                                                                    << "div"
+                                                                    << "y"
+                                                                    << "h1";
+        QTest::newRow("after the deep child left") << "html(body(h1(div(p))))" << true << ""
+                                                   << "div"
+                                                   << "p"
+                                                   << "";
+        QTest::newRow("a hearer inserted with its subtree") << "html(body(div))" << true << "h1(x(y))"
+                                                            << ""
+                                                            << "y"
+                                                            << "h1";
+    }
+    void childrenChangedReachesHearers()
+    {
+        QFETCH(QString, tree);
+        QFETCH(bool, inDocument);
+        QFETCH(QString, extra);
+        QFETCH(QString, removed);
+        QFETCH(QString, target);
+        QFETCH(QString, heard);
+        DocumentHolder document;
+        QStringList log;
+        NodeImpl* root = buildHearingTree(document.get(), tree, &log);
+        root->ref();
+        int code = 0;
+        if (inDocument)
+            document->appendChild(root, code);
+        QCOMPARE(code, 0);
+        NodeImpl* extraTree = nullptr;
+        if (!extra.isEmpty()) {
+            extraTree = buildHearingTree(document.get(), extra, &log);
+            extraTree->ref();
+            findNode(root, QStringLiteral("body"))->appendChild(extraTree, code);
+            QCOMPARE(code, 0);
+        }
+        NodeImpl* gone = removed.isEmpty() ? nullptr : findNode(root, removed);
+        if (gone) {
+            gone->ref();
+            gone->parentNode()->removeChild(gone, code);
+            QCOMPARE(code, 0);
+        }
+        NodeImpl* parent = findNode(root, target);
+        if (!parent && gone)
+            parent = findNode(gone, target);
+        QVERIFY(parent);
+        log.clear();
+        parent->appendChild(new TestElement(document.get(), QStringLiteral("new")), code);
+        QCOMPARE(code, 0);
+        QCOMPARE(log.join(QLatin1Char(',')), heard);
+        if (gone)
+            gone->deref();
+        if (extraTree)
+            extraTree->deref();
+        if (inDocument)
+            document->removeChild(root, code);
+        root->deref();
+    }
+
     void checkOrder_data()
     {
         QTest::addColumn<QString>("operation");
