@@ -281,6 +281,26 @@ const KnownNames& knownNames()
     return names;
 }
 
+#ifdef __SSE2__
+// The length of the name at the front of eight units read at once: it ends at a unit up to the space or at
+// either stop. 0 when it does not end within them, is empty, or holds a unit beyond Latin-1 (which has a
+// byte of its own in a name: the long road gives it).
+Q_ALWAYS_INLINE int shortLatin1NameLength(__m128i block, char16_t stop, char16_t otherStop)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
+        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16(short(stop))),
+            _mm_cmpeq_epi16(block, _mm_set1_epi16(short(otherStop)))));
+    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
+    if (!endMask)
+        return 0;
+    const int length = __builtin_ctz(endMask) / 2;
+    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
+    const unsigned nameMask = (1u << (2 * length)) - 1;
+    return (latin1Mask & nameMask) == nameMask ? length : 0;
+}
+#endif
+
 } // namespace
 
 HTMLTokenizer::HTMLTokenizer(TokenHandler* treeBuilder, TokenizerEnvironment* environment)
@@ -1192,17 +1212,10 @@ bool HTMLTokenizer::takeShortKnownAttributeName()
     if (m_input.runLength() < 8)
         return false;
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_input.current()));
+    const int length = shortLatin1NameLength(block, '=', '>');
+    if (!length)
+        return false;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
-        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('=')), _mm_cmpeq_epi16(block, _mm_set1_epi16('>'))));
-    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
-    if (!endMask)
-        return false;
-    const int length = __builtin_ctz(endMask) / 2;
-    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
-    const unsigned nameMask = (1u << (2 * length)) - 1;
-    if (!length || (latin1Mask & nameMask) != nameMask)
-        return false;
     // The name's bytes as attributeNameUnit makes them: capitals lower-cased, past its end zero.
     const __m128i capitals
         = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, _mm_set1_epi16('A')), _mm_set1_epi16(25)), zero);
@@ -1424,18 +1437,10 @@ bool HTMLTokenizer::takeShortKnownTagName()
     const QChar* const start = m_input.current();
     const bool endTag = start[0].unicode() == '/';
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + (endTag ? 1 : 0)));
+    const int length = shortLatin1NameLength(block, '>', '/');
+    if (!length)
+        return false;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(' ')), zero),
-        _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('>')), _mm_cmpeq_epi16(block, _mm_set1_epi16('/'))));
-    const unsigned endMask = unsigned(_mm_movemask_epi8(ends));
-    if (!endMask)
-        return false;
-    const int length = __builtin_ctz(endMask) / 2;
-    // A unit beyond Latin-1 has its own byte in a name; the long road gives it.
-    const unsigned latin1Mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(block, 8), zero)));
-    const unsigned nameMask = (1u << (2 * length)) - 1;
-    if (!length || (latin1Mask & nameMask) != nameMask)
-        return false;
     // The name's bytes as tagNameUnit makes them, past its end zero.
     const __m128i bytes = _mm_or_si128(_mm_packus_epi16(block, zero), _mm_set1_epi8(0x20));
     const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
