@@ -151,7 +151,10 @@ bool OrvelView::widgetEvent(QEvent* event)
         QObject* child = static_cast<QChildEvent*>(event)->child();
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && !widget->isWindow() && !widget->testAttribute(Qt::WA_ShowModal) && isRedirectedChild(widget)) {
-            widget->unsetCursor();
+            // The page's cursor shows through the control. A widget without a cursor of its own
+            // already shows it, and unsetting one would still send it a cursor change event.
+            if (widget->testAttribute(Qt::WA_SetCursor))
+                widget->unsetCursor();
             installChildFilter(widget, true);
         }
         return false;

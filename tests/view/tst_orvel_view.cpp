@@ -140,6 +140,8 @@ private Q_SLOTS:
     void contentsWidgetStaysAtTheOrigin();
     void viewportHandlesNoInput();
     void redirectedChildrenDoNotPaintThemselves();
+    void redirectedChildrenShowThePageCursor_data();
+    void redirectedChildrenShowThePageCursor();
     void toolTipOfATitledParagraph();
     void toolTipOfMapAreas();
 };
@@ -854,6 +856,37 @@ void OrvelViewTest::redirectedChildrenDoNotPaintThemselves()
     auto* plain = new RedirectedWidget(contentsOf(view), false);
     QCoreApplication::sendEvent(plain, &paint);
     QCOMPARE(plain->paints, 1);
+}
+
+void OrvelViewTest::redirectedChildrenShowThePageCursor_data()
+{
+    QTest::addColumn<bool>("redirected");
+    QTest::addColumn<bool>("ownCursor");
+    QTest::addColumn<int>("shape");
+    // The page sets the cursor of the contents widget; a redirected control drops its own.
+    QTest::newRow("redirected, with a cursor of its own") << true << true << int(Qt::PointingHandCursor);
+    QTest::newRow("redirected, without one") << true << false << int(Qt::PointingHandCursor);
+    QTest::newRow("plain child keeps its cursor") << false << true << int(Qt::IBeamCursor);
+}
+
+void OrvelViewTest::redirectedChildrenShowThePageCursor()
+{
+    QFETCH(bool, redirected);
+    QFETCH(bool, ownCursor);
+    QFETCH(int, shape);
+    OrvelView view;
+    view.resize(200, 100);
+    view.show();
+    view.resizeContents(400, 400);
+    contentsOf(view)->setCursor(Qt::PointingHandCursor);
+    auto* child = new RedirectedWidget(nullptr, redirected);
+    if (ownCursor)
+        child->setCursor(Qt::IBeamCursor);
+    child->setParent(contentsOf(view));
+    child->ensurePolished();
+    QCoreApplication::processEvents();
+    QCOMPARE(child->testAttribute(Qt::WA_SetCursor), !redirected && ownCursor);
+    QCOMPARE(int(child->cursor().shape()), shape);
 }
 
 void OrvelViewTest::toolTipOfATitledParagraph()
