@@ -394,6 +394,16 @@ int RenderBlock::availableLineWidth(int y, bool* canClear) const
     const LineLayoutState& line = lineLayoutState();
     const bool laidOut = line.edgesOf == this;
     Q_ASSERT(!laidOut || (line.contentLeft == contentLeftEdge() && line.contentRight == contentRightEdge()));
+    if (!m_floatList) {
+        // No float narrows any line: the width is the content box's, less the first line's indent
+        // (which one edge or the other takes, by direction).
+        if (canClear)
+            *canClear = true;
+        int width = laidOut ? line.contentRight - line.contentLeft : contentRightEdge() - contentLeftEdge();
+        if (firstLineActive() && style())
+            width -= textIndentOf(this);
+        return qMax(0, width);
+    }
     const int width = rightEdgeAt(y, laidOut ? line.contentRight : contentRightEdge(), true, nullptr, &rightClear)
         - leftEdgeAt(y, laidOut ? line.contentLeft : contentLeftEdge(), true, nullptr, &leftClear);
     if (canClear)

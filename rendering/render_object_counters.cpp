@@ -35,6 +35,39 @@ bool isListElement(const RenderObject* object)
     return tag == DOM::ID_OL || tag == DOM::ID_UL || tag == DOM::ID_MENU || tag == DOM::ID_DIR;
 }
 
+// Which of the names the engine gives a meaning of its own a counter name is: the walks past
+// siblings ask whether each takes part, and the name stays the same through a walk.
+enum class CounterNameKind { ListItem, Quotes, Other };
+
+CounterNameKind kindOfCounterName(const DOM::DOMString& name)
+{
+    if (name == listItemCounterName)
+        return CounterNameKind::ListItem;
+    if (name == quotesCounterName)
+        return CounterNameKind::Quotes;
+    return CounterNameKind::Other;
+}
+
+// RenderObject::takesPartInCounter, with the name's kind known.
+bool takesPart(const RenderObject* object, const DOM::DOMString& name, CounterNameKind kind)
+{
+    if (!object)
+        return false;
+    if (mayHaveCounters(object)
+        && (RenderObject::existingCounter(object, name) || object->style()->namesCounterReset(name)
+            || object->style()->namesCounterIncrement(name)))
+        return true;
+    switch (kind) {
+    case CounterNameKind::ListItem:
+        return object->isListItemObject() || isListElement(object);
+    case CounterNameKind::Quotes:
+        return object->isQuoteObject() && static_cast<const RenderQuote*>(object)->quoteIncrement() != 0;
+    case CounterNameKind::Other:
+        break;
+    }
+    return false;
+}
+
 // The integer of an attribute of the object's own element; false when the attribute is missing,
 // empty or not a number, which all count as not given.
 bool integerAttribute(const RenderObject* object, quint32 id, int& value)
@@ -85,35 +118,41 @@ CounterNode* makeCounterNode(RenderObject* object, const DOM::DOMString& name)
 
 // Gives the earlier siblings that take part their nodes, the farthest first. Each of them then
 // finds its predecessor's node in place, where asking for the nearest one alone would recurse once
-// per sibling through a long run of them.
-void prepareEarlierSiblings(RenderObject* object, const DOM::DOMString& name)
+// per sibling through a long run of them. Returns the nearest sibling that takes part: making the
+// others' nodes gives nodes only to siblings that take part already (and to ancestors), so a
+// second walk past the rest would find the same one.
+RenderObject* prepareEarlierSiblings(RenderObject* object, const DOM::DOMString& name)
 {
     QVarLengthArray<RenderObject*, 8> missing;
+    RenderObject* nearest = nullptr;
+    const CounterNameKind kind = kindOfCounterName(name);
     for (RenderObject* s = object->previousSibling(); s; s = s->previousSibling()) {
-        if (!RenderObject::takesPartInCounter(s, name))
+        if (!takesPart(s, name, kind))
             continue;
+        if (!nearest)
+            nearest = s;
         if (RenderObject::existingCounter(s, name))
             break;
         missing.append(s);
     }
     for (int i = missing.size() - 1; i >= 0; --i)
         RenderObject::findOrCreateCounter(missing[i], name);
+    return nearest;
 }
 
-// Links a new node after the nodes of everything before the object in document order.
-void placeCounterNode(RenderObject* object, const DOM::DOMString& name, CounterNode* node)
+// Links a new node after the nodes of everything before the object in document order; `sibling`
+// is the nearest earlier sibling that takes part, if any.
+void placeCounterNode(RenderObject* object, const DOM::DOMString& name, CounterNode* node, RenderObject* sibling)
 {
-    RenderObject* sibling = object->previousSibling();
-    while (sibling && !RenderObject::takesPartInCounter(sibling, name))
-        sibling = sibling->previousSibling();
     CounterNode* previous = sibling ? RenderObject::findOrCreateCounter(sibling, name) : nullptr;
     if (previous) {
         // The insertion point moves to the last node of the sibling's subtree in the same list.
         CounterNode* after = previous;
         RenderObject* child = sibling->lastChildRenderer();
+        const CounterNameKind kind = kindOfCounterName(name);
         while (child) {
             CounterNode* childNode
-                = RenderObject::takesPartInCounter(child, name) ? RenderObject::existingCounter(child, name) : nullptr;
+                = takesPart(child, name, kind) ? RenderObject::existingCounter(child, name) : nullptr;
             if (childNode && childNode->scope()
                 && (childNode->scope() == after->scope() || childNode->scope() == previous)) {
                 after = childNode;
@@ -191,8 +230,8 @@ CounterNode* RenderObject::findOrCreateCounter(
     registerCounter(object, name, node);
     // The root object's node is the root of the tree.
     if (!object->isRoot()) {
-        prepareEarlierSiblings(object, name);
-        placeCounterNode(object, name, node);
+        RenderObject* sibling = prepareEarlierSiblings(object, name);
+        placeCounterNode(object, name, node, sibling);
     }
     // Only once linked: the mark climbs the node's scope chain to every enclosing reset.
     if (wantsEnclosingCounts)
@@ -227,17 +266,7 @@ void RenderObject::registerCounter(RenderObject* object, const DOM::DOMString& n
 
 bool RenderObject::takesPartInCounter(const RenderObject* object, const DOM::DOMString& name)
 {
-    if (!object)
-        return false;
-    if (mayHaveCounters(object)
-        && (existingCounter(object, name) || object->style()->namesCounterReset(name)
-            || object->style()->namesCounterIncrement(name)))
-        return true;
-    if (name == listItemCounterName)
-        return object->isListItemObject() || isListElement(object);
-    if (name == quotesCounterName)
-        return object->isQuoteObject() && static_cast<const RenderQuote*>(object)->quoteIncrement() != 0;
-    return false;
+    return takesPart(object, name, kindOfCounterName(name));
 }
 
 void RenderObject::releaseCounters()

@@ -248,33 +248,11 @@ int RenderTableCell::paddingRight() const
 
 quint64 RenderTableCell::s_collapsedBordersEpoch = 1;
 
-int RenderTableCell::collapsedSideWidth(CollapsedSide side, bool rightToLeft) const
+int RenderTableCell::collapsedSideWidth(CollapsedSide side) const
 {
     const quint8 bit = quint8(1u << side);
-    if (m_collapsedEpoch == s_collapsedBordersEpoch && (m_collapsedKnown & bit))
-        return m_collapsedWidths[side];
-    ResolvedBorder border;
-    switch (side) {
-    case CollapsedTop:
-        border = resolveTopBorder();
-        break;
-    case CollapsedBottom:
-        border = resolveBottomBorder();
-        break;
-    case CollapsedLeft:
-        border = resolveLeftBorder(rightToLeft);
-        break;
-    case CollapsedRight:
-        border = resolveRightBorder(rightToLeft);
-        break;
-    }
-    // Resolving may bring the table's grids up to date, which makes the other sides' widths old.
-    if (m_collapsedEpoch != s_collapsedBordersEpoch) {
-        m_collapsedEpoch = s_collapsedBordersEpoch;
-        m_collapsedKnown = 0;
-    }
-    m_collapsedWidths[side] = collapsedWidth(border);
-    m_collapsedKnown |= bit;
+    if (m_collapsedEpoch != s_collapsedBordersEpoch || !(m_collapsedKnown & bit))
+        resolveCollapsedWidths();
     return m_collapsedWidths[side];
 }
 
@@ -284,7 +262,7 @@ int RenderTableCell::borderTopWidth() const
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderTopWidth();
-    return (collapsedSideWidth(CollapsedTop, false) + 1) / 2;
+    return (collapsedSideWidth(CollapsedTop) + 1) / 2;
 }
 
 int RenderTableCell::borderBottomWidth() const
@@ -292,7 +270,7 @@ int RenderTableCell::borderBottomWidth() const
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderBottomWidth();
-    return collapsedSideWidth(CollapsedBottom, false) / 2;
+    return collapsedSideWidth(CollapsedBottom) / 2;
 }
 
 int RenderTableCell::borderLeftWidth() const
@@ -300,8 +278,7 @@ int RenderTableCell::borderLeftWidth() const
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderLeftWidth();
-    const bool rtl = t->style() && t->style()->rightToLeft();
-    return (collapsedSideWidth(CollapsedLeft, rtl) + 1) / 2;
+    return (collapsedSideWidth(CollapsedLeft) + 1) / 2;
 }
 
 int RenderTableCell::borderRightWidth() const
@@ -309,8 +286,7 @@ int RenderTableCell::borderRightWidth() const
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderRightWidth();
-    const bool rtl = t->style() && t->style()->rightToLeft();
-    return collapsedSideWidth(CollapsedRight, rtl) / 2;
+    return collapsedSideWidth(CollapsedRight) / 2;
 }
 
 namespace {
@@ -419,10 +395,10 @@ RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
 
 // The left or right side. `towardStart` says whether the side faces the lower column numbers,
 // which is the left side in a left-to-right table and the right side in a right-to-left one.
-ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderStyle::Side side, bool towardStart)
+// `t` is what tableWithCurrentGrids gave for the cell.
+ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t, RenderStyle::Side side, bool towardStart)
 {
     BorderContest contest(borderOf(cell, side));
-    RenderTable* t = tableWithCurrentGrids(cell);
     if (!t)
         return contest.result();
     const RenderStyle::Side facing = oppositeOf(side);
@@ -492,8 +468,12 @@ RenderTableRow* lastRowObjectOf(const RenderTableSection* section)
 
 ResolvedBorder RenderTableCell::resolveTopBorder() const
 {
+    return resolveTopBorderIn(tableWithCurrentGrids(this));
+}
+
+ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t) const
+{
     BorderContest contest(borderOf(this, RenderStyle::TopSide));
-    RenderTable* t = tableWithCurrentGrids(this);
     RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
@@ -517,8 +497,12 @@ ResolvedBorder RenderTableCell::resolveTopBorder() const
 
 ResolvedBorder RenderTableCell::resolveBottomBorder() const
 {
+    return resolveBottomBorderIn(tableWithCurrentGrids(this));
+}
+
+ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t) const
+{
     BorderContest contest(borderOf(this, RenderStyle::BottomSide));
-    RenderTable* t = tableWithCurrentGrids(this);
     RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
@@ -537,12 +521,27 @@ ResolvedBorder RenderTableCell::resolveBottomBorder() const
 
 ResolvedBorder RenderTableCell::resolveLeftBorder(bool rightToLeft) const
 {
-    return resolveInlineSide(this, RenderStyle::LeftSide, !rightToLeft);
+    return resolveInlineSide(this, tableWithCurrentGrids(this), RenderStyle::LeftSide, !rightToLeft);
 }
 
 ResolvedBorder RenderTableCell::resolveRightBorder(bool rightToLeft) const
 {
-    return resolveInlineSide(this, RenderStyle::RightSide, rightToLeft);
+    return resolveInlineSide(this, tableWithCurrentGrids(this), RenderStyle::RightSide, rightToLeft);
+}
+
+void RenderTableCell::resolveCollapsedWidths() const
+{
+    // The layouts ask for all four sides, so one look at the grids serves them all. Bringing the
+    // grids up to date makes any width kept before old; it makes no side resolved after it old.
+    RenderTable* t = tableWithCurrentGrids(this);
+    const RenderTable* own = table();
+    const bool rtl = own && own->style() && own->style()->rightToLeft();
+    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t));
+    m_collapsedWidths[CollapsedBottom] = collapsedWidth(resolveBottomBorderIn(t));
+    m_collapsedWidths[CollapsedLeft] = collapsedWidth(resolveInlineSide(this, t, RenderStyle::LeftSide, !rtl));
+    m_collapsedWidths[CollapsedRight] = collapsedWidth(resolveInlineSide(this, t, RenderStyle::RightSide, rtl));
+    m_collapsedEpoch = s_collapsedBordersEpoch;
+    m_collapsedKnown = 0xf;
 }
 
 void insertBorderValue(QList<ResolvedBorder>& list, const StyleBorderEdge* edge, int rank)

@@ -109,7 +109,11 @@ public:
 
 private:
     enum CollapsedSide { CollapsedTop, CollapsedBottom, CollapsedLeft, CollapsedRight };
-    int collapsedSideWidth(CollapsedSide side, bool rightToLeft) const;
+    int collapsedSideWidth(CollapsedSide side) const;
+    void resolveCollapsedWidths() const;
+    // The sides with `t` as tableWithCurrentGrids gave it.
+    ResolvedBorder resolveTopBorderIn(RenderTable* t) const;
+    ResolvedBorder resolveBottomBorderIn(RenderTable* t) const;
     void markGridDirty();
 
     static quint64 s_collapsedBordersEpoch;

@@ -128,6 +128,12 @@ void CounterTreeTest::listNumbers_data()
         {"list items outside lists", {"<div><li id=a></li><li id=b></li></div>", {{"a", 1}, {"b", 2}}}},
         {"list-item display", {"<ol><div id=a style='display: list-item'></div><li id=b></ol>", {{"a", 1}, {"b", 2}}}},
         {"items in a wrapper", {"<ol><li id=a><div><li id=b></div><li id=c></ol>", {{"a", 1}, {"b", 2}, {"c", 3}}}},
+        // Blocks that take no part stand between the items; one holds a list of its own, whose
+        // node gives the block an implicit node of the outer list when it is asked first.
+        {"items between other blocks",
+            {"<ol><li id=a></li><p></p><div><ol><li id=x><li id=y></ol></div><p></p><li id=b></li><p></p><li "
+             "id=c></ol>",
+                {{"a", 1}, {"x", 1}, {"y", 2}, {"b", 2}, {"c", 3}}}},
     };
     addInBothOrders(cases);
 }

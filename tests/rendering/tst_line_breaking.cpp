@@ -301,6 +301,10 @@ void LineBreakingTest::textsSpanningLines_data()
     QTest::newRow("a first line indented")
         << "p { text-indent: 20px }" << longText << QStringLiteral("aa bbbb:70|c dddddd:80|eee:30|") + longTextRest;
     QTest::newRow("in a right-to-left paragraph") << "p { direction: rtl }" << longText << lines;
+    // The indent comes off the right edge there, and narrows the first line just as much.
+    QTest::newRow("a first line indented in a right-to-left paragraph")
+        << "p { direction: rtl; text-indent: 20px }" << longText
+        << QStringLiteral("aa bbbb:70|c dddddd:80|eee:30|") + longTextRest;
     // Lines with a space between words are stretched to the full width, the last line not.
     QTest::newRow("justified") << "p { text-align: justify }" << longText
                                << QStringLiteral("aa bbbb c:100|dddddd eee:100|ffffffff:80|gg hhhhh:100|iiiiiii j:100|"
