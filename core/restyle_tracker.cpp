@@ -50,19 +50,6 @@ bool validKind(int kind)
 
 } // namespace
 
-unsigned RestyleTracker::dependentFilterBit(const NodeImpl* node)
-{
-    // Nodes are at least 16 bytes apart; the multiplication spreads the rest of the address over the top bits.
-    const quint64 spread = (quint64(quintptr(node)) >> 4) * Q_UINT64_C(0x9E3779B97F4A7C15);
-    return unsigned(spread >> (64 - dependentFilterShift));
-}
-
-bool RestyleTracker::mayBeDependent(const NodeImpl* node) const
-{
-    const unsigned bit = dependentFilterBit(node);
-    return m_dependentFilter[bit / 64] & (quint64(1) << (bit % 64));
-}
-
 void RestyleTracker::addValue(Map& map, NodeImpl* key, NodeImpl* value)
 {
     Record& record = map[key];
@@ -179,14 +166,8 @@ void RestyleTracker::restyleDependents(NodeImpl* node, int kind)
         dependent->setChanged(true);
 }
 
-void RestyleTracker::removeDependent(NodeImpl* element)
+void RestyleTracker::forgetDependent(NodeImpl* element)
 {
-    if (!element)
-        return;
-    element->setFlag(NodeImpl::SelfDependencyFlag, false);
-    element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
-    if (!mayBeDependent(element))
-        return;
     const auto found = m_reverse.find(element);
     if (found == m_reverse.end())
         return;
