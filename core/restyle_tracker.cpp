@@ -78,15 +78,10 @@ void RestyleTracker::removeValue(Map& map, NodeImpl* key, NodeImpl* value)
         map.erase(found);
 }
 
-void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind)
+void RestyleTracker::addRecord(NodeImpl* dependent, NodeImpl* dependee, int kind)
 {
     if (!dependent || !dependee || !validKind(kind))
         return;
-    // An element that depends on its own hover or active state needs no record: every link of a page does.
-    if (dependent == dependee && (kind == Hover || kind == Active)) {
-        dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
-        return;
-    }
     m_recorded = true;
     // A place among the parent's children: one flag on the parent's record for all of them, with nothing kept per
     // child. A child that no longer depends, or left, is only restyled once more than needed.

@@ -51,7 +51,16 @@ public:
     RestyleTracker(const RestyleTracker&) = delete;
     RestyleTracker& operator=(const RestyleTracker&) = delete;
 
-    void addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind);
+    void addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind)
+    {
+        // An element that depends on its own hover or active state needs no record: every link of a page does.
+        // Inline, as that is most of what is recorded.
+        if (dependent && dependent == dependee && (kind == Hover || kind == Active)) {
+            dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
+            return;
+        }
+        addRecord(dependent, dependee, kind);
+    }
     void restyleDependents(NodeImpl* node, int kind);
     // Inline: every element asks before each of its styles is worked out, and nearly none has a record.
     void removeDependent(NodeImpl* element)
@@ -104,6 +113,8 @@ private:
     };
     using Dependees = QVarLengthArray<Dependee, 4>;
 
+    // What addDependency keeps in the tables.
+    void addRecord(NodeImpl* dependent, NodeImpl* dependee, int kind);
     static void addValue(Map& map, NodeImpl* key, NodeImpl* value);
     static void removeValue(Map& map, NodeImpl* key, NodeImpl* value);
     // The dependent no longer depends on the dependee for the kind.
