@@ -50,19 +50,6 @@ bool validKind(int kind)
 
 } // namespace
 
-unsigned RestyleTracker::dependentFilterBit(const NodeImpl* node)
-{
-    // Nodes are at least 16 bytes apart; the multiplication spreads the rest of the address over the top bits.
-    const quint64 spread = (quint64(quintptr(node)) >> 4) * Q_UINT64_C(0x9E3779B97F4A7C15);
-    return unsigned(spread >> (64 - dependentFilterShift));
-}
-
-bool RestyleTracker::mayBeDependent(const NodeImpl* node) const
-{
-    const unsigned bit = dependentFilterBit(node);
-    return m_dependentFilter[bit / 64] & (quint64(1) << (bit % 64));
-}
-
 void RestyleTracker::addValue(Map& map, NodeImpl* key, NodeImpl* value)
 {
     Record& record = map[key];
@@ -91,15 +78,10 @@ void RestyleTracker::removeValue(Map& map, NodeImpl* key, NodeImpl* value)
         map.erase(found);
 }
 
-void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind)
+void RestyleTracker::addRecord(NodeImpl* dependent, NodeImpl* dependee, int kind)
 {
     if (!dependent || !dependee || !validKind(kind))
         return;
-    // An element that depends on its own hover or active state needs no record: every link of a page does.
-    if (dependent == dependee && (kind == Hover || kind == Active)) {
-        dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
-        return;
-    }
     m_recorded = true;
     // A place among the parent's children: one flag on the parent's record for all of them, with nothing kept per
     // child. A child that no longer depends, or left, is only restyled once more than needed.
@@ -179,14 +161,8 @@ void RestyleTracker::restyleDependents(NodeImpl* node, int kind)
         dependent->setChanged(true);
 }
 
-void RestyleTracker::removeDependent(NodeImpl* element)
+void RestyleTracker::forgetDependent(NodeImpl* element)
 {
-    if (!element)
-        return;
-    element->setFlag(NodeImpl::SelfDependencyFlag, false);
-    element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
-    if (!mayBeDependent(element))
-        return;
     const auto found = m_reverse.find(element);
     if (found == m_reverse.end())
         return;

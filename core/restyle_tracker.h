@@ -1,6 +1,8 @@
 #ifndef ORVEL_CORE_RESTYLE_TRACKER_H
 #define ORVEL_CORE_RESTYLE_TRACKER_H
 
+#include "core/node_impl.h"
+
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
@@ -9,8 +11,6 @@
 #include <iterator>
 
 namespace DOM {
-
-class NodeImpl;
 
 // Marks, while it lives, the report of a write that gave an attribute of an element the text it already
 // had: no selector can match otherwise, so the element's base attributeIdChanged has nothing to mark. The
@@ -51,9 +51,27 @@ public:
     RestyleTracker(const RestyleTracker&) = delete;
     RestyleTracker& operator=(const RestyleTracker&) = delete;
 
-    void addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind);
+    void addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind)
+    {
+        // An element that depends on its own hover or active state needs no record: every link of a page does.
+        // Inline, as that is most of what is recorded.
+        if (dependent && dependent == dependee && (kind == Hover || kind == Active)) {
+            dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
+            return;
+        }
+        addRecord(dependent, dependee, kind);
+    }
     void restyleDependents(NodeImpl* node, int kind);
-    void removeDependent(NodeImpl* element);
+    // Inline: every element asks before each of its styles is worked out, and nearly none has a record.
+    void removeDependent(NodeImpl* element)
+    {
+        if (!element)
+            return;
+        element->setFlag(NodeImpl::SelfDependencyFlag, false);
+        element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
+        if (mayBeDependent(element))
+            forgetDependent(element);
+    }
     // Drops every record in which element is the one depended on.
     void removeDependee(NodeImpl* element);
     // Both of the above: the element is going away or leaving the rendered tree.
@@ -95,6 +113,8 @@ private:
     };
     using Dependees = QVarLengthArray<Dependee, 4>;
 
+    // What addDependency keeps in the tables.
+    void addRecord(NodeImpl* dependent, NodeImpl* dependee, int kind);
     static void addValue(Map& map, NodeImpl* key, NodeImpl* value);
     static void removeValue(Map& map, NodeImpl* key, NodeImpl* value);
     // The dependent no longer depends on the dependee for the kind.
@@ -106,8 +126,19 @@ private:
     // them before each restyle would take.
     static constexpr int dependentFilterShift = 15;
     static constexpr unsigned dependentFilterBits = 1u << dependentFilterShift;
-    static unsigned dependentFilterBit(const NodeImpl* node);
-    bool mayBeDependent(const NodeImpl* node) const;
+    static unsigned dependentFilterBit(const NodeImpl* node)
+    {
+        // Nodes are at least 16 bytes apart; the multiplication spreads the rest of the address over the top bits.
+        const quint64 spread = (quint64(quintptr(node)) >> 4) * Q_UINT64_C(0x9E3779B97F4A7C15);
+        return unsigned(spread >> (64 - dependentFilterShift));
+    }
+    bool mayBeDependent(const NodeImpl* node) const
+    {
+        const unsigned bit = dependentFilterBit(node);
+        return m_dependentFilter[bit / 64] & (quint64(1) << (bit % 64));
+    }
+    // The records of a dependent that the filter lets through.
+    void forgetDependent(NodeImpl* element);
 
     bool holdsNoRecord() const
     {

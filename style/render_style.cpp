@@ -82,21 +82,6 @@ const RenderStyle* RenderStyle::defaultStyle()
     return s_defaultStyle;
 }
 
-bool RenderStyle::sharesGroupsWith(const RenderStyle& o) const
-{
-    return m_box.get() == o.m_box.get() && m_visual.get() == o.m_visual.get()
-        && m_background.get() == o.m_background.get() && m_surround.get() == o.m_surround.get()
-        && m_content.get() == o.m_content.get() && m_extra.get() == o.m_extra.get()
-        && m_extraInherited.get() == o.m_extraInherited.get() && m_inheritedGroup.get() == o.m_inheritedGroup.get()
-        && m_svg.get() == o.m_svg.get();
-}
-
-bool RenderStyle::isIdenticalTo(const RenderStyle& o) const
-{
-    return m_inherited == o.m_inherited && m_nonInherited == o.m_nonInherited && m_extraFlags == o.m_extraFlags
-        && sharesGroupsWith(o);
-}
-
 uint RenderStyle::identityHash() const
 {
     const void* const groups[] = {m_box.get(), m_visual.get(), m_background.get(), m_surround.get(), m_content.get(),
@@ -105,12 +90,6 @@ uint RenderStyle::identityHash() const
     for (const void* group : groups)
         h = h * 31 + uint(quintptr(group) >> 4);
     return h;
-}
-
-bool RenderStyle::inheritsIdenticallyTo(const RenderStyle& o) const
-{
-    return m_inherited == o.m_inherited && m_inheritedGroup.get() == o.m_inheritedGroup.get()
-        && m_extraInherited.get() == o.m_extraInherited.get() && m_svg.get() == o.m_svg.get();
 }
 
 uint RenderStyle::inheritedIdentityHash() const

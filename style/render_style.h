@@ -381,13 +381,29 @@ public:
     Virel::SVGStyleBlock& accessSvgStyle() { return *m_svg.access(); }
 
     // Whether both styles hold the very same groups, not merely equal ones.
-    bool sharesGroupsWith(const RenderStyle& other) const;
+    // Inline, as the kept styles ask these of nearly every element.
+    bool sharesGroupsWith(const RenderStyle& o) const
+    {
+        return m_box.get() == o.m_box.get() && m_visual.get() == o.m_visual.get()
+            && m_background.get() == o.m_background.get() && m_surround.get() == o.m_surround.get()
+            && m_content.get() == o.m_content.get() && m_extra.get() == o.m_extra.get()
+            && m_extraInherited.get() == o.m_extraInherited.get() && m_inheritedGroup.get() == o.m_inheritedGroup.get()
+            && m_svg.get() == o.m_svg.get();
+    }
     // The same flags and the very same groups: the two give the same values, and a change to either leaves the
     // other as it is. The hash goes with it.
-    bool isIdenticalTo(const RenderStyle& other) const;
+    bool isIdenticalTo(const RenderStyle& o) const
+    {
+        return m_inherited == o.m_inherited && m_nonInherited == o.m_nonInherited && m_extraFlags == o.m_extraFlags
+            && sharesGroupsWith(o);
+    }
     uint identityHash() const;
     // The same for what a child inherits: the inherited flags and groups and the SVG values.
-    bool inheritsIdenticallyTo(const RenderStyle& other) const;
+    bool inheritsIdenticallyTo(const RenderStyle& o) const
+    {
+        return m_inherited == o.m_inherited && m_inheritedGroup.get() == o.m_inheritedGroup.get()
+            && m_extraInherited.get() == o.m_extraInherited.get() && m_svg.get() == o.m_svg.get();
+    }
     uint inheritedIdentityHash() const;
     // A new style (count zero) with the same flags and groups and a copy of each pseudo-element style.
     RenderStyle* copyWithPseudoStyles() const;
