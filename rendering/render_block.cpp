@@ -77,7 +77,7 @@ RenderBlock::~RenderBlock()
 {
     dropFloatIndex();
     if (m_floatList)
-        qDeleteAll(*m_floatList);
+        freeFloatEntries();
     delete m_floatList;
     delete m_outOfFlow;
     // From here on the object answers as a flow.

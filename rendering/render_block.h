@@ -479,6 +479,12 @@ private:
     // The index with every placed entry up to the first unplaced one filed.
     FloatIndex& indexPlacedFloats() const;
     void appendFloatEntry(FloatEntry* entry);
+    // A float is copied into every block it reaches, so a page of floats keeps thousands of small
+    // entries: they live in the render arena, beside the objects they describe, which hands them
+    // out and takes them back cheaper than the heap.
+    FloatEntry* makeFloatEntry() const;
+    void freeFloatEntry(FloatEntry* entry) const;
+    void freeFloatEntries() const;
     void dropFloatIndex() const;
     // Takes the objects that left a long positioned list out of it, in one pass.
     void settleOutOfFlowList() const;

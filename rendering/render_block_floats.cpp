@@ -1,6 +1,7 @@
 #include "rendering/render_block.h"
 
 #include "rendering/line_breaker.h"
+#include "rendering/render_arena.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
+#include <type_traits>
 
 namespace orvel {
 
@@ -158,12 +161,38 @@ const FloatEntry* RenderBlock::floatEdgeAt(bool rightSide, int y, int fixedEdge,
     return best;
 }
 
+FloatEntry* RenderBlock::makeFloatEntry() const
+{
+    RenderArena* arena = renderArena();
+    return arena ? new (arena->allocate(sizeof(FloatEntry))) FloatEntry : new FloatEntry;
+}
+
+void RenderBlock::freeFloatEntry(FloatEntry* entry) const
+{
+    static_assert(std::is_trivially_destructible<FloatEntry>::value, "float entries are freed without a destructor");
+    if (RenderArena* arena = renderArena())
+        arena->free(sizeof(FloatEntry), entry);
+    else
+        delete entry;
+}
+
+void RenderBlock::freeFloatEntries() const
+{
+    RenderArena* arena = renderArena();
+    for (FloatEntry* entry : *m_floatList) {
+        if (arena)
+            arena->free(sizeof(FloatEntry), entry);
+        else
+            delete entry;
+    }
+}
+
 void RenderBlock::clearFloatList()
 {
     dropFloatIndex();
     if (!m_floatList)
         return;
-    qDeleteAll(*m_floatList);
+    freeFloatEntries();
     m_floatList->clear();
 }
 
@@ -175,7 +204,7 @@ void RenderBlock::registerFloat(RenderObject* object)
         m_floatList = new FloatList;
     if (object->needsLayout())
         object->layout();
-    auto* entry = new FloatEntry;
+    FloatEntry* entry = makeFloatEntry();
     entry->floatBox = object;
     entry->setBit(FloatEntry::RightSide, !(object->style() && isLeftFloat(object->style()->floating())));
     entry->outerWidth = object->boxWidth() + object->marginLeft() + object->marginRight();
@@ -190,7 +219,7 @@ void RenderBlock::unregisterFloat(RenderObject* object)
     // children go), so the walk starts at the front.
     for (int i = 0; i < m_floatList->size(); ++i) {
         if (m_floatList->at(i)->floatBox == object) {
-            delete m_floatList->at(i);
+            freeFloatEntry(m_floatList->at(i));
             m_floatList->removeAt(i);
             break;
         }
@@ -582,7 +611,7 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
         if (holdsFloat(sourceEntry->floatBox))
             continue;
 
-        auto* entry = new FloatEntry;
+        FloatEntry* entry = makeFloatEntry();
         entry->floatBox = sourceEntry->floatBox;
         entry->setBit(FloatEntry::RightSide, sourceEntry->rightSide());
         entry->topY = sourceEntry->topY - yOffset;

@@ -71,6 +71,37 @@ void compareEdgesWithWalk(const RenderBlock* block)
     QCOMPARE(block->lowestFloatBottom(), qMax(lowest[0], lowest[1]));
 }
 
+QString idOf(const RenderObject* object)
+{
+    const auto* element = static_cast<const DOM::ElementImpl*>(object->node());
+    return element->getAttribute(DOM::DOMString(QStringLiteral("id"))).string();
+}
+
+// Every block's float list, one entry a line, naming each float by its element's id: two pages of
+// the same markup describe alike whatever happened to their lists before.
+QString describeFloatLists(const RenderObject* top)
+{
+    QString out;
+    for (const RenderObject* o = top; o; o = o->nextInTreeOrder()) {
+        if (!o->isBlockObject())
+            continue;
+        const auto* block = static_cast<const RenderBlock*>(o);
+        if (!block->floatList() || block->floatList()->isEmpty())
+            continue;
+        out += QStringLiteral("block %1\n").arg(block->isAnonymous() ? QStringLiteral("(anonymous)") : idOf(block));
+        for (const FloatEntry* entry : *block->floatList()) {
+            out += QStringLiteral("  %1 y %2..%3 x %4 w %5 bits %6\n")
+                       .arg(idOf(entry->floatBox))
+                       .arg(entry->topY)
+                       .arg(entry->bottomY)
+                       .arg(entry->leftX)
+                       .arg(entry->outerWidth)
+                       .arg(entry->bits);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class FloatsTest : public QObject {
@@ -87,6 +118,8 @@ private slots:
     void removedFloatLeavesEveryList();
     void edgesMatchAWalkOfTheList_data();
     void edgesMatchAWalkOfTheList();
+    void listsAfterEditsMatchAFreshPage_data();
+    void listsAfterEditsMatchAFreshPage();
 };
 
 void FloatsTest::placement_data()
@@ -304,6 +337,76 @@ void FloatsTest::edgesMatchAWalkOfTheList()
     page.byId(QStringLiteral("c"))->removeChild(page.byId(QStringLiteral("s")), code);
     QCOMPARE(code, 0);
     compareEdgesWithWalk(c);
+}
+
+// Edits that drop and build the lists again many times over: the entries freed on the way are
+// handed out again, and no list may keep one that went or share one with another list.
+void FloatsTest::listsAfterEditsMatchAFreshPage_data()
+{
+    QTest::addColumn<QString>("markup");
+
+    const QString siblings
+        = QStringLiteral("<div id=c style='width: %1'>"
+                         "<div id=f style='float: left; width: 100px; height: 70px'></div>"
+                         "<div id=g style='float: right; width: 40px; height: %2'></div>"
+                         "<div id=a style='height: 10px'>a</div><div id=b style='height: 10px'>b</div>"
+                         "<div id=d><div id=e style='height: 20px'>e</div></div>"
+                         "<div id=z style='height: 60px'>text beside the floats</div></div>");
+    QTest::newRow("floats copied into siblings and their children")
+        << siblings.arg(QStringLiteral("300px"), QStringLiteral("90px"));
+    const QString nested = QStringLiteral(
+        "<div id=c style='width: %1'><div id=o>"
+        "<div id=f style='float: left; width: 100px; height: 70px'></div>"
+        "<div id=g style='float: right; width: 40px; height: %2'></div></div>"
+        "<div id=a style='height: 10px'>a</div><div id=b>b<div id=h style='float: left; width: 10px; height: 5px'>"
+        "</div></div><div id=z style='height: 60px'>text beside the floats</div></div>");
+    QTest::newRow("floats copied up from a child and down again")
+        << nested.arg(QStringLiteral("300px"), QStringLiteral("90px"));
+}
+
+void FloatsTest::listsAfterEditsMatchAFreshPage()
+{
+    QFETCH(QString, markup);
+    const QString prologue = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
+    RenderPage page(prologue + markup);
+    page.root()->layout();
+    int code = 0;
+    const auto setStyle = [&](const QString& id, const QString& style) {
+        page.byId(id)->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(style), code);
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+        page.root()->layout();
+    };
+    QString expected = markup;
+    for (int round = 0; round < 3; ++round) {
+        // Each width builds every list again; the float's height changes which blocks it reaches.
+        const QString width = QStringLiteral("%1px").arg(260 + 20 * round);
+        const QString height = QStringLiteral("%1px").arg(30 + 40 * round);
+        setStyle(QStringLiteral("c"), QStringLiteral("width: ") + width);
+        setStyle(QStringLiteral("g"), QStringLiteral("float: right; width: 40px; height: ") + height);
+        expected = markup;
+        expected.replace(QStringLiteral("width: 300px"), QStringLiteral("width: ") + width);
+        expected.replace(QStringLiteral("height: 90px"), QStringLiteral("height: ") + height);
+    }
+    page.byId(QStringLiteral("g"))->parentNode()->removeChild(page.byId(QStringLiteral("g")), code);
+    QCOMPARE(code, 0);
+    page.document->updateRendering();
+    page.root()->layout();
+    const int start = expected.indexOf(QLatin1String("<div id=g"));
+    expected.remove(start, expected.indexOf(QLatin1String("</div>"), start) + 6 - start);
+    // The lists built after the float went take the blocks its entries gave back.
+    setStyle(QStringLiteral("c"), QStringLiteral("width: 250px"));
+    expected.replace(QRegularExpression(QStringLiteral("id=c style='width: [0-9]+px'")),
+        QStringLiteral("id=c style='width: 250px'"));
+
+    RenderPage fresh(prologue + expected);
+    fresh.root()->layout();
+    const QString edited = describeFloatLists(page.root());
+    const QString built = describeFloatLists(fresh.root());
+    QVERIFY(built.contains(QLatin1String("  f ")));
+    if (edited != built)
+        qWarning().noquote() << "after the edits:\n" << edited << "\nfrom scratch:\n" << built;
+    QCOMPARE(edited, built);
 }
 
 QTEST_MAIN(FloatsTest)
