@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -613,6 +614,8 @@ struct SharedTextWidthBounds {
     // The font's shaping serial: a new one for every font made or reloaded, so that no font that
     // took the place of another passes for it.
     quint64 fontSerial = 0;
+    // The sharing the slot was filled in: a slot of an earlier one holds nothing.
+    quint32 sharing = 0;
     qint32 letterSpacing = 0;
     quint8 whiteSpace = 0;
     // None: the slot holds nothing.
@@ -632,7 +635,12 @@ namespace {
 // One slot per hash of a text's characters and font, the last text measured there keeping it:
 // the words a page repeats most come back often enough to win theirs back.
 constexpr int sharedWidthBoundsSlots = 2048;
-SharedTextWidthBounds* s_sharedWidthBounds = nullptr;
+// Made on first use and kept: a layout after one small change walks a text or two, and clearing
+// the slots for each would cost far more than the walks. A sharing's number tells its slots from
+// those of the sharings before.
+std::unique_ptr<SharedTextWidthBounds[]> s_sharedWidthBounds;
+quint32 s_sharing = 0;
+bool s_sharingActive = false;
 
 // The text flags the width-bounds walk finds; the others it leaves as they were.
 constexpr quint16 walkedTextFlags = RenderText::HasBreakOpportunity | RenderText::HasHardBreak
@@ -643,18 +651,23 @@ constexpr quint16 walkedTextFlags = RenderText::HasBreakOpportunity | RenderText
 } // namespace
 
 RenderText::WidthBoundsSharing::WidthBoundsSharing()
-    : m_outermost(!s_sharedWidthBounds)
+    : m_outermost(!s_sharingActive)
 {
-    if (m_outermost)
-        s_sharedWidthBounds = new SharedTextWidthBounds[sharedWidthBoundsSlots] {};
+    if (!m_outermost)
+        return;
+    s_sharingActive = true;
+    if (++s_sharing == 0) {
+        // The numbers came round: the slots of four billion sharings ago must not pass for new.
+        if (s_sharedWidthBounds)
+            std::fill_n(s_sharedWidthBounds.get(), sharedWidthBoundsSlots, SharedTextWidthBounds());
+        s_sharing = 1;
+    }
 }
 
 RenderText::WidthBoundsSharing::~WidthBoundsSharing()
 {
-    if (m_outermost) {
-        delete[] s_sharedWidthBounds;
-        s_sharedWidthBounds = nullptr;
-    }
+    if (m_outermost)
+        s_sharingActive = false;
 }
 
 bool RenderText::takeSharedWidthBounds(SharedTextWidthBounds*& keep)
@@ -662,7 +675,7 @@ bool RenderText::takeSharedWidthBounds(SharedTextWidthBounds*& keep)
     keep = nullptr;
     const RenderStyle* s = style();
     const int len = int(m_renderedText.length());
-    if (!s_sharedWidthBounds || !s || len == 0 || len > SharedTextWidthBounds::longest)
+    if (!s_sharingActive || !s || len == 0 || len > SharedTextWidthBounds::longest)
         return false;
     // The walk over Latin-1 characters summing cached advances reads nothing of the text but its
     // characters, its font's advances, the letter spacing and the white-space mode; anything
@@ -680,10 +693,13 @@ bool RenderText::takeSharedWidthBounds(SharedTextWidthBounds*& keep)
     hash = (hash * 31u + at(len / 2)) * 31u + at(len - 1);
     hash = hash * 31u + at(len > 1 ? 1 : 0);
     hash ^= hash >> 15;
+    if (!s_sharedWidthBounds)
+        s_sharedWidthBounds.reset(new SharedTextWidthBounds[sharedWidthBoundsSlots] {});
     SharedTextWidthBounds& slot = s_sharedWidthBounds[(hash * 0xC2B2AE35u >> 16) % sharedWidthBoundsSlots];
     keep = &slot;
-    if (slot.length != len || slot.fontSerial != serial || slot.letterSpacing != font.letterSpacing
-        || slot.whiteSpace != quint8(s->whiteSpace()) || std::memcmp(slot.chars, chars, size_t(len) * sizeof(QChar)))
+    if (slot.sharing != s_sharing || slot.length != len || slot.fontSerial != serial
+        || slot.letterSpacing != font.letterSpacing || slot.whiteSpace != quint8(s->whiteSpace())
+        || std::memcmp(slot.chars, chars, size_t(len) * sizeof(QChar)))
         return false;
     m_minTextWidth = slot.minWidth;
     m_maxTextWidth = slot.maxWidth;
@@ -712,6 +728,7 @@ void RenderText::shareWidthBounds(SharedTextWidthBounds& keep) const
     }
     const StyleFontData& font = style()->fontData();
     keep.fontSerial = font.sharedFont()->shapingSerial;
+    keep.sharing = s_sharing;
     keep.letterSpacing = font.letterSpacing;
     keep.whiteSpace = quint8(style()->whiteSpace());
     keep.length = quint8(len);
