@@ -183,10 +183,11 @@ inline void emptyBuffer(QByteArray& buffer)
         buffer.resize(0);
 }
 
-inline void emptyBuffer(QString& buffer)
+// The fixed ids of the HTML tag and attribute names, which come first among the fixed names, up to xmlns: an
+// attribute named by one of them is taken by its id.
+inline bool isHtmlNameId(quint16 id)
 {
-    if (!buffer.isEmpty())
-        buffer.resize(0);
+    return id >= 1 && id <= DOM::ATTR_XMLNS;
 }
 
 // The fixed names of the local-name table (every HTML tag and attribute name), found straight from the
@@ -990,7 +991,7 @@ void HTMLTokenizer::scanTag()
                     goto attributeNameDone;
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
                 const quint16 found = localNames()->addName(name, DOM::NameIdTable::LowerCase);
-                quint16 id = found >= 1 && found <= 257 ? found : 0;
+                quint16 id = isHtmlNameId(found) ? found : 0;
                 if (!id && found && found != DOM::NameIdTable::noId
                     && isRecentNameCandidate(m_name.constData(), m_name.size())) {
                     // Without a prefix the name's id is all the token needs, as splitting the name would give
@@ -1006,7 +1007,7 @@ void HTMLTokenizer::scanTag()
                         DOM::DOMString stripped(m_name.constData(), unsigned(m_name.size() - 1));
                         quint16 strippedId = localNames()->addName(stripped, DOM::NameIdTable::LowerCase);
                         localNames()->derefId(strippedId);
-                        if (strippedId >= 1 && strippedId <= 257)
+                        if (isHtmlNameId(strippedId))
                             id = strippedId;
                     }
                 }
@@ -1191,18 +1192,12 @@ void HTMLTokenizer::scanTag()
 bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
 {
     quint16 known = knownNames().find(name, length);
-    if (known < 1 || known > 257) {
+    if (!isHtmlNameId(known)) {
         known = recentAttributeName(name, length);
         if (!known)
             return false;
     }
-    // Nearly always null already: a known name leaves it so, and the assignment would cost a temporary
-    // string and two calls for every attribute.
-    if (!m_attributeName.isNull())
-        m_attributeName = DOM::DOMString();
-    m_attributeId = known;
-    m_modes.tagState = TagState::SearchEqual;
-    m_blankSkipped = false;
+    takeAttributeId(known);
     return true;
 }
 
@@ -1223,14 +1218,10 @@ bool HTMLTokenizer::takeShortKnownAttributeName()
     const __m128i bytes = _mm_packus_epi16(lowered, zero);
     const quint64 word = quint64(_mm_cvtsi128_si64(bytes)) & ((quint64(1) << (8 * length)) - 1);
     const quint16 known = knownNames().findShort(word);
-    if (known < 1 || known > 257)
+    if (!isHtmlNameId(known))
         return false;
     m_input.skipRun(length);
-    if (!m_attributeName.isNull())
-        m_attributeName = DOM::DOMString();
-    m_attributeId = known;
-    m_modes.tagState = TagState::SearchEqual;
-    m_blankSkipped = false;
+    takeAttributeId(known);
     return true;
 #else
     return false;

@@ -156,6 +156,17 @@ private:
     // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
     // taken as its id, on to the "=".
     bool takeKnownAttributeName(const char* name, int length);
+    // The attribute name is the fixed or recent name of this id: on to the "=".
+    void takeAttributeId(quint16 id)
+    {
+        // Nearly always null already: a known name leaves it so, and the assignment would cost a temporary
+        // string and two calls for every attribute.
+        if (!m_attributeName.isNull())
+            m_attributeName = DOM::DOMString();
+        m_attributeId = id;
+        m_modes.tagState = TagState::SearchEqual;
+        m_blankSkipped = false;
+    }
     // As takeKnownAttributeName, for a fixed name of one to seven units whole in the input at hand, read
     // from there eight units at a time. False, with nothing taken, for any other.
     bool takeShortKnownAttributeName();

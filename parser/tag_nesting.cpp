@@ -144,11 +144,6 @@ struct NestingTables {
 // and a guarded local static cost each call a guard test and a stack frame.
 const NestingTables nestingTables;
 
-unsigned tableIndex(unsigned tagId)
-{
-    return tagId >= FirstRunTimeTagId ? unsigned(ID_SPAN) : tagId;
-}
-
 } // namespace
 
 const std::array<unsigned short, FirstRunTimeTagId> tagPriority = makePriorities();
@@ -160,9 +155,9 @@ bool isChildAllowed(unsigned parentId, unsigned childId, bool strict)
         return true;
     if (parentId == 0 || parentId == ID_TEXT || parentId == ID_COMMENT)
         return false;
-    const ChildRule& rule = nestingTables.rows[tableIndex(parentId)];
-    // tableIndex keeps the index inside the set: the unchecked lookup is enough.
-    const unsigned child = tableIndex(childId);
+    const ChildRule& rule = nestingTables.rows[tagTableIndex(parentId)];
+    // tagTableIndex keeps the index inside the set: the unchecked lookup is enough.
+    const unsigned child = tagTableIndex(childId);
     return strict ? rule.strict[child] : rule.loose[child];
 }
 

@@ -25,14 +25,19 @@ extern const std::array<unsigned short, FirstRunTimeTagId> tagPriority;
 // Whether a tag's end tag is optional, required or forbidden; indexed like tagPriority.
 extern const std::array<int, FirstRunTimeTagId> endTagRule;
 
+// The row of a tag in the tables: ids met at run time are read as span.
+inline unsigned tagTableIndex(unsigned tagId)
+{
+    return tagId < FirstRunTimeTagId ? tagId : unsigned(DOM::ID_SPAN);
+}
 // Inline: the tree builder asks these for nearly every token, some several times.
 inline unsigned short tagPriorityOf(unsigned tagId)
 {
-    return tagPriority[tagId < FirstRunTimeTagId ? tagId : unsigned(DOM::ID_SPAN)];
+    return tagPriority[tagTableIndex(tagId)];
 }
 inline int endTagRuleOf(unsigned tagId)
 {
-    return endTagRule[tagId < FirstRunTimeTagId ? tagId : unsigned(DOM::ID_SPAN)];
+    return endTagRule[tagTableIndex(tagId)];
 }
 
 // Whether an element with tag id parentId may hold a child with tag id childId. Strict is the parse mode 3 rule.

@@ -832,7 +832,7 @@ RenderObject* RenderBlock::moveCleanChildren(
         m_extentBottom = qMax(m_extentBottom, y + entry.own.extentBottom);
         m_extentTop = qMin(m_extentTop, y + entry.own.extentTop);
         floatReach = qMax(floatReach, y);
-        reach.unite(entry.own.reach, y);
+        reach.unite(entry.own.reach, 0, y);
 
         state = next.state;
         assignHeight(next.height + delta);

@@ -246,43 +246,24 @@ BoxExtents RenderBlock::childExtents() const
     BoxExtents e = RenderFlow::childExtents();
     if (clipsOverflow())
         return e;
-    e.bottom = qMax(e.bottom, m_extentBottom);
-    e.right = qMax(e.right, m_extentRight);
-    e.left = qMin(e.left, m_extentLeft);
-    e.top = qMin(e.top, m_extentTop);
+    e.unite({m_extentBottom, m_extentRight, m_extentLeft, m_extentTop});
     if (m_floatList) {
         for (const FloatEntry* entry : qAsConst(*m_floatList)) {
             if (entry->paintedElsewhere())
                 continue;
             const RenderObject* box = entry->floatBox;
-            const BoxExtents f = box->childExtents();
-            const int y = entry->topY + box->marginTop();
-            const int x = entry->leftX + box->marginLeft();
-            e.bottom = qMax(e.bottom, y + f.bottom);
-            e.right = qMax(e.right, x + f.right);
-            e.left = qMin(e.left, x + f.left);
-            e.top = qMin(e.top, y + f.top);
+            e.unite(box->childExtents(), entry->leftX + box->marginLeft(), entry->topY + box->marginTop());
         }
     }
     // As the one-sided reaches of the list give it: from 0, with fixed objects left out.
     BoxExtents listed;
     if (const QVector<RenderObject*>* list = outOfFlowList()) {
         for (const RenderObject* object : *list) {
-            if (isFixed(object))
-                continue;
-            const BoxExtents o = object->childExtents();
-            const int x = object->xPosition();
-            const int y = object->yPosition();
-            listed.bottom = qMax(listed.bottom, y + o.bottom);
-            listed.right = qMax(listed.right, x + o.right);
-            listed.left = qMin(listed.left, x + o.left);
-            listed.top = qMin(listed.top, y + o.top);
+            if (!isFixed(object))
+                listed.unite(object->childExtents(), object->xPosition(), object->yPosition());
         }
     }
-    e.bottom = qMax(e.bottom, listed.bottom);
-    e.right = qMax(e.right, listed.right);
-    e.left = qMin(e.left, listed.left);
-    e.top = qMin(e.top, listed.top);
+    e.unite(listed);
     return e;
 }
 

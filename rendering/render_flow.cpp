@@ -725,10 +725,7 @@ BoxExtents RenderFlow::childExtents() const
         } else {
             reach = walk();
         }
-        e.bottom = qMax(e.bottom, reach.bottom);
-        e.right = qMax(e.right, reach.right);
-        e.left = qMin(e.left, reach.left);
-        e.top = qMin(e.top, reach.top);
+        e.unite(reach);
     }
     if (flag(IsRelativelyPositioned)) {
         const QPoint offset = relativeOffset();

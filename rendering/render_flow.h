@@ -13,30 +13,14 @@ class RenderBlock;
 // line of a block, one flow box per line fragment of an inline) and the continuation that joins
 // the pieces of an inline split around a block.
 // The union of a flow's in-flow children's extents, each child's taken at its place in the flow.
-struct ChildReach {
-    int bottom = std::numeric_limits<int>::min();
-    int right = std::numeric_limits<int>::min();
-    int left = std::numeric_limits<int>::max();
-    int top = std::numeric_limits<int>::max();
+struct ChildReach : BoxExtents {
+    ChildReach()
+        : BoxExtents {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+            std::numeric_limits<int>::max()}
+    {
+    }
 
-    void add(const RenderObject* child)
-    {
-        const BoxExtents e = child->childExtents();
-        const int x = child->xPosition();
-        const int y = child->yPosition();
-        bottom = qMax(bottom, y + e.bottom);
-        right = qMax(right, x + e.right);
-        left = qMin(left, x + e.left);
-        top = qMin(top, y + e.top);
-    }
-    // Takes in what another reach covers, moved down by dy.
-    void unite(const ChildReach& other, int dy = 0)
-    {
-        bottom = qMax(bottom, other.bottom + dy);
-        right = qMax(right, other.right);
-        left = qMin(left, other.left);
-        top = qMin(top, other.top + dy);
-    }
+    void add(const RenderObject* child) { unite(child->childExtents(), child->xPosition(), child->yPosition()); }
 };
 
 class RenderFlow : public RenderBox {

@@ -81,7 +81,6 @@ struct PaintInfo {
     }
 };
 
-// What a point hit test found.
 // How far an object reaches past its own box on each side, as its four extents give them for a
 // parent adding up its children (no overflow interior, the object itself included).
 struct BoxExtents {
@@ -89,8 +88,18 @@ struct BoxExtents {
     int right = 0;
     int left = 0;
     int top = 0;
+
+    // Takes in what other covers, placed at (x, y).
+    void unite(const BoxExtents& other, int x = 0, int y = 0)
+    {
+        bottom = qMax(bottom, y + other.bottom);
+        right = qMax(right, x + other.right);
+        left = qMin(left, x + other.left);
+        top = qMin(top, y + other.top);
+    }
 };
 
+// What a point hit test found.
 struct HitTestRecord {
     DOM::NodeImpl* innerNode = nullptr;
     DOM::NodeImpl* innerNonSharedNode = nullptr;

@@ -742,18 +742,23 @@ void RenderText::shareWidthBounds(SharedTextWidthBounds& keep) const
     std::memcpy(keep.chars, chars, size_t(len) * sizeof(QChar));
 }
 
+#ifndef QT_NO_DEBUG
+auto RenderText::walkedBounds() const
+{
+    return std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_lastSpaceRunStart,
+        m_widthBeforeLastSpaceRun, m_textFlags);
+}
+#endif
+
 void RenderText::computeMinMaxWidths()
 {
     SharedTextWidthBounds* keep = nullptr;
     if (takeSharedWidthBounds(keep)) {
 #ifndef QT_NO_DEBUG
-        const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-            m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
+        const auto bounds = walkedBounds();
         walkWidthBounds(false);
-        Q_ASSERT_X(bounds
-                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
-            "computeMinMaxWidths", "a text measured differently from an earlier one of the same characters");
+        Q_ASSERT_X(bounds == walkedBounds(), "computeMinMaxWidths",
+            "a text measured differently from an earlier one of the same characters");
 #endif
         m_widthsUnchangedPrefix = std::numeric_limits<qint32>::max();
         return;
@@ -763,8 +768,7 @@ void RenderText::computeMinMaxWidths()
         shareWidthBounds(*keep);
 #ifndef QT_NO_DEBUG
     if (resumed) {
-        const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-            m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
+        const auto bounds = walkedBounds();
         const auto spacesNow = [this]() {
             std::vector<std::pair<int, int>> list;
             if (m_widthCheckpoints) {
@@ -775,11 +779,8 @@ void RenderText::computeMinMaxWidths()
         };
         const std::vector<std::pair<int, int>> spaces = spacesNow();
         walkWidthBounds(false);
-        Q_ASSERT_X(bounds
-                    == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-                        m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags)
-                && spaces == spacesNow(),
-            "computeMinMaxWidths", "starting near the edit measured differently");
+        Q_ASSERT_X(bounds == walkedBounds() && spaces == spacesNow(), "computeMinMaxWidths",
+            "starting near the edit measured differently");
     }
 #else
     Q_UNUSED(resumed);

@@ -14,11 +14,11 @@ namespace orvel {
 class InlineTextBox;
 class StyleFontData;
 
+struct SharedTextWidthBounds;
+
 // The render object of a text node: the string as rendered (the node's data after white-space
 // collapsing and text-transform), its intrinsic widths and white-space flags, and the mapping
 // between offsets in the node's data and in the rendered string.
-struct SharedTextWidthBounds;
-
 // Line layout gives it one text box per line piece (linked through objectPrevBox/objectNextBox);
 // its geometry, caret, hit-test and position answers read those boxes.
 class RenderText : public RenderObject {
@@ -199,6 +199,10 @@ private:
     // bounds about to be measured (null when this text's are not shared).
     bool takeSharedWidthBounds(SharedTextWidthBounds*& keep);
     void shareWidthBounds(SharedTextWidthBounds& keep) const;
+#ifndef QT_NO_DEBUG
+    // What the width-bounds walk found, for checking one walk against another.
+    auto walkedBounds() const;
+#endif
 
     // The state of the width-bounds walk before one character, for texts long enough to be
     // worth starting that walk again near an edit instead of at the first character.
