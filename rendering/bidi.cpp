@@ -740,11 +740,14 @@ bool walkLeftToRightLine(
         }
         lastPos = current;
         lastPos.offset = stop - 1;
-        current.offset = stop - 1;
-        if (endsHere)
+        if (endsHere) {
             current.offset = stop;
-        else
-            incrementPosition(current, nullptr);
+        } else {
+            // The step past the text's last character, whose length is known here: the step of
+            // incrementPosition without asking the text for it again.
+            current.object = stepToNextLeafObject(current.block, o, nullptr, true, nullptr);
+            current.offset = 0;
+        }
     }
     if (current.object && embeddingAround(block, current.object, checkedParent))
         return false;

@@ -60,15 +60,10 @@ const QChar* textChars(const RenderObject* o)
     return static_cast<const RenderText*>(o)->text().unicode();
 }
 
-// isInlineFlowObject() from the class flags: an inline, or a block at inline level that is not
-// atomic, as the two classes answer it. The breaker asks it of nearly every object it passes.
+// The breaker asks it of nearly every object it passes.
 bool isInlineFlow(const RenderObject* o)
 {
-    const quint32 f = o->flags();
-    if (f & RenderObject::IsInlineFlowClass)
-        return true;
-    constexpr quint32 inlineBlock = RenderObject::IsBlockClass | RenderObject::IsInlineLevel;
-    return (f & (inlineBlock | RenderObject::IsAtomicInline)) == inlineBlock;
+    return isInlineFlowByClass(o);
 }
 
 // Auto is 0, a fixed length its value; only anything else is asked of the object.

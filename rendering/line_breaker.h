@@ -19,6 +19,17 @@ inline bool isPositionedObject(const RenderObject* o)
     return o->flag(RenderObject::IsOutOfFlowPositioned);
 }
 
+// isInlineFlowObject() from the class flags: an inline, or a block at inline level that is not
+// atomic, as the two classes answer it, without the virtual call.
+inline bool isInlineFlowByClass(const RenderObject* o)
+{
+    const quint32 f = o->flags();
+    if (f & RenderObject::IsInlineFlowClass)
+        return true;
+    constexpr quint32 inlineBlock = RenderObject::IsBlockClass | RenderObject::IsInlineLevel;
+    return (f & (inlineBlock | RenderObject::IsAtomicInline)) == inlineBlock;
+}
+
 // Replaced objects and inline-blocks: one unbreakable piece of a line that the walk never enters.
 inline bool isReplacedLike(const RenderObject* o)
 {

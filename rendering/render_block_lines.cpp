@@ -398,7 +398,7 @@ RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& e
 
 InlineFlowBox* RenderBlock::boxChainFor(RenderObject* object, RenderArena* arena)
 {
-    if (!object || !(object == this || object->isInlineFlowObject()))
+    if (!object || !(object == this || isInlineFlowByClass(object)))
         return nullptr;
     RenderFlow* flow = static_cast<RenderFlow*>(object);
     InlineFlowBox* box = flow->lastLineBox();
