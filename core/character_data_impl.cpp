@@ -250,12 +250,16 @@ orvel::RenderObject* TextImpl::createRenderer(orvel::RenderArena* arena, orvel::
 
 bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
 {
-    if (!dataImpl()->length())
+    const DOMStringImpl* text = dataImpl();
+    if (!text->length())
         return false;
     // As for any node, but a text is never the document element.
     if (!style || style->display() >= orvel::RenderStyle::DisplayNone)
         return false;
-    if (!containsOnlyWhitespace())
+    // Most texts start with a printable ASCII character, which is no white space: they are
+    // rendered without a look at the rest.
+    const ushort lead = text->unicode()[0].unicode();
+    if ((lead > 0x20 && lead <= 0x7F) || !containsOnlyWhitespace())
         return true;
 
     // White space only: it matters where it would be laid out.

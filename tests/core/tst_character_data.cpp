@@ -293,6 +293,21 @@ void TestCharacterData::whiteSpaceRenderers_data()
                                                   << "inline" << false << " " << true;
     QTest::newRow("block, first child") << "block"
                                         << "none" << false << " " << false;
+    // Whether a text holds anything but white space, told by its first character or by all of them.
+    QTest::newRow("lowest printable ASCII") << "block"
+                                            << "block" << false << "!" << true;
+    QTest::newRow("delete character") << "block"
+                                      << "block" << false << QStringLiteral("\x7f") << true;
+    QTest::newRow("white space before a letter") << "block"
+                                                 << "block" << false << " \n x" << true;
+    QTest::newRow("control character alone") << "block"
+                                             << "block" << false << QString(QChar(0x1F)) << false;
+    QTest::newRow("em space alone") << "block"
+                                    << "block" << false << QString(QChar(0x2003)) << false;
+    QTest::newRow("em space before a letter") << "block"
+                                              << "block" << false << QString(QChar(0x2003)) + QLatin1Char('x') << true;
+    QTest::newRow("no-break space") << "block"
+                                    << "block" << false << QString(QChar(0xA0)) << true;
 }
 
 void TestCharacterData::whiteSpaceRenderers()
