@@ -78,7 +78,7 @@ QImage* DecodedImage::frameQImage()
 {
     if (!m_firstFrame)
         return nullptr;
-    return &static_cast<RawImagePlane*>(m_firstFrame->plane)->image;
+    return &static_cast<RawImagePlane*>(m_firstFrame->plane)->pixels();
 }
 
 int DecodedImage::frameCount() const
@@ -279,7 +279,7 @@ void DecodedImage::deliverLine(unsigned char version, const unsigned char* pixel
     const int height = m_decodingFrame->height;
     if (m_currentLine >= height)
         return;
-    QImage& image = m_decodingPlane->image;
+    QImage& image = m_decodingPlane->pixels();
     if (!image.isNull()) {
         const int width = m_decodingFrame->width;
         uchar* line = image.scanLine(m_currentLine);
@@ -315,7 +315,20 @@ void DecodedImage::deliverImage(unsigned char version, const QImage& image)
         return;
     if (image.width() != m_decodingFrame->width || image.height() != m_decodingFrame->height)
         return;
-    m_decodingPlane->image = image;
+    m_decodingPlane->setPixels(image);
+    markFrameDelivered(version);
+}
+
+void DecodedImage::deliverDeferredImage(unsigned char version, std::function<QImage()> draw)
+{
+    if (!m_decodingFrame || m_failed)
+        return;
+    m_decodingPlane->deferPixels(std::move(draw));
+    markFrameDelivered(version);
+}
+
+void DecodedImage::markFrameDelivered(unsigned char version)
+{
     for (int line = 0; line < m_decodingFrame->height; ++line)
         m_decodingPlane->lineVersions[size_t(line)] = version;
     if (m_decodingFrame->height > 0) {
@@ -332,7 +345,7 @@ void DecodedImage::copyLine(int line, unsigned char* buffer) const
 {
     if (!m_decodingFrame || line < 0 || line >= m_decodingFrame->height)
         return;
-    const QImage& image = m_decodingPlane->image;
+    const QImage& image = m_decodingPlane->pixels();
     const size_t bytes = size_t(m_decodingFrame->width) * bytesPerPixel(m_decodingPlane->format);
     if (!bytes)
         return; // a frame without width has no line to copy, and maybe no buffer

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -53,6 +54,9 @@ public:
     void beginFrame(int width, int height, FrameFormat format);
     void deliverLine(unsigned char version, const unsigned char* pixels);
     void deliverImage(unsigned char version, const QImage& image);
+    // The whole frame, drawn by draw when its pixels are first asked for (an image of the frame's
+    // size in the Qt format of its pixel format).
+    void deliverDeferredImage(unsigned char version, std::function<QImage()> draw);
     void copyLine(int line, unsigned char* buffer) const;
 
     // For the updater and the animation providers.
@@ -95,6 +99,7 @@ private:
     void completeDecoding();
     void abortDecoding();
     void deleteNaturalChain();
+    void markFrameDelivered(unsigned char version);
 
     ImageOwner* m_owner;
     bool m_updatePending = false;

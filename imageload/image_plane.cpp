@@ -35,26 +35,28 @@ int Plane::tileHeight(int row) const
 
 ImagePlane::~ImagePlane() = default;
 
+QImage::Format ImagePlane::qtFormat(int format)
+{
+    switch (format) {
+    case Rgb:
+        return QImage::Format_RGB32;
+    case ArgbPremultiplied:
+        return QImage::Format_ARGB32_Premultiplied;
+    case Argb:
+        return QImage::Format_ARGB32;
+    case Palette8:
+        return QImage::Format_Indexed8;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
 QImage ImagePlane::createImage(int width, int height, FrameFormat& format)
 {
-    QImage::Format qtFormat;
-    switch (format.format) {
-    case Rgb:
-        qtFormat = QImage::Format_RGB32;
-        break;
-    case ArgbPremultiplied:
-        qtFormat = QImage::Format_ARGB32_Premultiplied;
-        break;
-    case Argb:
-        qtFormat = QImage::Format_ARGB32;
-        break;
-    case Palette8:
-        qtFormat = QImage::Format_Indexed8;
-        break;
-    default:
+    const QImage::Format wanted = qtFormat(format.format);
+    if (wanted == QImage::Format_Invalid)
         return QImage();
-    }
-    QImage image(width, height, qtFormat);
+    QImage image(width, height, wanted);
     if (format.format == Palette8) {
         if (format.colorTable.size() > 256)
             format.colorTable.resize(256);
@@ -112,11 +114,30 @@ void ImagePlane::copyIntoPixmapTile(PixmapTile* tile, int column, int row, const
 RawImagePlane::RawImagePlane(const QImage& image_, const FrameFormat& format)
     : ImagePlane(image_.width(), image_.height(), format.format, format.colorTable)
     , lineVersions(size_t(tileRows) * TileSize, 0)
-    , image(image_)
+    , m_pixels(image_)
 {
 }
 
 RawImagePlane::~RawImagePlane() = default;
+
+void RawImagePlane::deferPixels(std::function<QImage()> draw)
+{
+    m_pixels = QImage();
+    m_draw = std::move(draw);
+}
+
+void RawImagePlane::drawDeferredPixels()
+{
+    const std::function<QImage()> draw = std::move(m_draw);
+    m_draw = nullptr;
+    m_pixels = draw();
+    if (m_pixels.size() == QSize(width, height) && m_pixels.format() == qtFormat(format))
+        return;
+    // A drawing that came out otherwise than promised leaves the frame cleared, as a frame whose
+    // lines never came, rather than of another size or format than its tiles are cut for.
+    FrameFormat frameFormat(format, colorTable);
+    m_pixels = createImage(width, height, frameFormat);
+}
 
 void RawImagePlane::discardCachedPixels() { }
 
@@ -130,7 +151,7 @@ bool RawImagePlane::pixmapTileIsCurrent(int, int row, PixmapTile* tile)
 void RawImagePlane::refreshPixmapTile(int column, int row, PixmapTile* tile)
 {
     copyIntoPixmapTile(
-        tile, column, row, image, TileSize * column, TileSize * row, &lineVersions[size_t(row) * TileSize]);
+        tile, column, row, pixels(), TileSize * column, TileSize * row, &lineVersions[size_t(row) * TileSize]);
 }
 
 ScaledImagePlane::ScaledImagePlane(RawImagePlane* source, int width_, int height_)
@@ -199,7 +220,7 @@ void ScaledImagePlane::rescaleTile(int column, int row, ImageTile* tile)
 {
     const int tw = tileWidth(column);
     const int th = tileHeight(row);
-    const QImage& source = m_source->image;
+    const QImage& source = m_source->pixels();
     if (source.isNull())
         return;
     const int hx = m_xStep / 2;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // A QImage of the size in the Qt format of the pixel format, cleared to 0. For Palette8 the
     // colour table is padded to 256 entries, in the given format as well. Null for other formats.
     static QImage createImage(int width, int height, FrameFormat& format);
+    // The Qt format of a pixel format; Format_Invalid for an unknown one.
+    static QImage::Format qtFormat(int format);
 
 protected:
     // Brings the tile's pixmap up to date from the source image at (sourceX, sourceY), whose 64
@@ -62,9 +65,32 @@ public:
     bool pixmapTileIsCurrent(int column, int row, PixmapTile* tile) override;
     void refreshPixmapTile(int column, int row, PixmapTile* tile) override;
 
+    // The frame's pixels, drawn first if they were deferred.
+    QImage& pixels()
+    {
+        if (m_draw)
+            drawDeferredPixels();
+        return m_pixels;
+    }
+    // Pixels that cost much to make and may never be shown (a vector image drawn at its natural
+    // size) are made by draw the first time they are asked for; until then the plane holds none.
+    // draw returns an image of the plane's size in the Qt format of its pixel format.
+    void deferPixels(std::function<QImage()> draw);
+    void setPixels(const QImage& image)
+    {
+        m_draw = nullptr;
+        m_pixels = image;
+    }
+    bool hasDeferredPixels() const { return bool(m_draw); }
+
     // tileRows x 64 entries; entries below the last line stay 0.
     std::vector<unsigned char> lineVersions;
-    QImage image;
+
+private:
+    void drawDeferredPixels();
+
+    QImage m_pixels;
+    std::function<QImage()> m_draw;
 };
 
 // A frame scaled to one display size, built tile by tile from its raw plane on demand.

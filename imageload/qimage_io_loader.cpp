@@ -23,6 +23,27 @@ QByteArray detectFormat(const QByteArray& data)
     return QImageReader::imageFormat(&buffer);
 }
 
+// Vector images are drawn, not decoded: at their natural size a wide banner costs as much as a
+// large photo, and many are never painted at all (hidden, or off the part of the page shown).
+bool isVectorFormat(const QByteArray& format)
+{
+    return qstricmp(format.constData(), "svg") == 0 || qstricmp(format.constData(), "svgz") == 0;
+}
+
+// The image Qt's reader makes of the whole file, as endOfData reads it.
+QImage readWhole(const QByteArray& file, const QByteArray& format)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, format);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
 } // namespace
 
 bool QImageIOLoaderProvider::isAcceptedFormat(const QByteArray& format)
@@ -116,6 +137,13 @@ int QImageIOLoader::endOfData()
         if (!ImageRegistry::isSizeAllowed(announced.width(), announced.height()))
             return DecodeError;
         m_image->reportSize(announced.width(), announced.height());
+        // The reader draws a vector image at the size it announces, always with premultiplied
+        // alpha: the frame is known without drawing it, and is drawn when first painted.
+        if (isVectorFormat(format) && !announced.isEmpty()) {
+            m_image->beginFrame(announced.width(), announced.height(), FrameFormat(ArgbPremultiplied));
+            m_image->deliverDeferredImage(1, [file = m_file, format] { return readWhole(file, format); });
+            return DecodeDone;
+        }
     }
     if (!reader.read(&m_decoded))
         m_decoded = QImage();

@@ -138,7 +138,7 @@ void DecodedImageTest::pngSplitAfterFiveBytesIsSniffedAgainFromTheStart()
     d.image->receiveEnd();
     QVERIFY(d.image->isComplete());
     QCOMPARE(d.image->size(), QSize(8, 8));
-    const QImage& frame = rawPlane(d.image->firstFrame())->image;
+    const QImage& frame = rawPlane(d.image->firstFrame())->pixels();
     QCOMPARE(frame.pixel(3, 5), pngPixel(params, 3, 5));
     QCOMPARE(d.owner.events.first(), QStringLiteral("size 8x8"));
 }
@@ -302,7 +302,7 @@ void DecodedImageTest::deliveredLinesWrapToTheTop()
         const unsigned char line[2] = {(unsigned char)i, (unsigned char)i};
         image.deliverLine((unsigned char)i, line);
     }
-    const QImage& frame = rawPlane(image.firstFrame())->image;
+    const QImage& frame = rawPlane(image.firstFrame())->pixels();
     // Lines 0, 1, 2, 0, 1, 2, 0 were written.
     QCOMPARE(frame.pixelIndex(0, 0), 7);
     QCOMPARE(frame.pixelIndex(1, 1), 5);
@@ -321,7 +321,7 @@ void DecodedImageTest::premultipliesFormatOneOnDelivery()
     // Memory order blue, green, red, alpha.
     const unsigned char line[8] = {0, 0, 255, 128, 10, 200, 100, 255};
     image.deliverLine(1, line);
-    const QImage& frame = rawPlane(image.firstFrame())->image;
+    const QImage& frame = rawPlane(image.firstFrame())->pixels();
     QCOMPARE(frame.format(), QImage::Format_ARGB32_Premultiplied);
     const auto* pixels = reinterpret_cast<const quint32*>(frame.constScanLine(0));
     QCOMPARE(pixels[0], 0x80800000u);

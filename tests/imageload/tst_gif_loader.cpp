@@ -290,7 +290,7 @@ void GifLoaderTest::interlacedFrameIsShownInFourPasses()
     Decoding d;
     d.load(encodeGif(params));
     QCOMPARE(lineVersions(d.image->firstFrame()), QVector<int>(11, 4));
-    const QImage& pixels = rawPlane(d.image->firstFrame())->image;
+    const QImage& pixels = rawPlane(d.image->firstFrame())->pixels();
     for (int y = 0; y < 11; ++y)
         QCOMPARE(pixels.pixelIndex(1, y), y % 4);
 }

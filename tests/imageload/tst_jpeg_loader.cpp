@@ -129,7 +129,7 @@ void JpegLoaderTest::baselineInChunks()
     QVERIFY(d.image->isComplete());
     QCOMPARE(d.owner.events.first(), QStringLiteral("size 320x240"));
     QVERIFY(lineVersions(d.image->firstFrame()).count(1) == 240);
-    const QImage& decoded = rawPlane(d.image->firstFrame())->image;
+    const QImage& decoded = rawPlane(d.image->firstFrame())->pixels();
     QCOMPARE(decoded.format(), QImage::Format_RGB32);
     // The same library decodes for Qt: the pixels agree up to upsampling details.
     QVERIFY(maxChannelDifference(decoded, QImage::fromData(jpeg, "JPEG")) <= 3);
@@ -177,7 +177,7 @@ void JpegLoaderTest::progressivePassesFollowTheClock()
     for (int i = 1; i < passesSeen.size(); ++i)
         QVERIFY(passesSeen[i] >= passesSeen[i - 1]);
     d.image->receiveEnd();
-    QVERIFY(maxChannelDifference(rawPlane(d.image->firstFrame())->image, QImage::fromData(jpeg, "JPEG")) <= 3);
+    QVERIFY(maxChannelDifference(rawPlane(d.image->firstFrame())->pixels(), QImage::fromData(jpeg, "JPEG")) <= 3);
 }
 
 void JpegLoaderTest::greyBecomesPalette()
@@ -188,10 +188,10 @@ void JpegLoaderTest::greyBecomesPalette()
     QVERIFY(d.image->isComplete());
     RawImagePlane* plane = rawPlane(d.image->firstFrame());
     QCOMPARE(plane->format, int(Palette8));
-    QCOMPARE(plane->image.format(), QImage::Format_Indexed8);
-    QCOMPARE(plane->image.color(0), 0xFF000000u);
-    QCOMPARE(plane->image.color(128), 0xFF808080u);
-    QCOMPARE(plane->image.color(255), 0xFFFFFFFFu);
+    QCOMPARE(plane->pixels().format(), QImage::Format_Indexed8);
+    QCOMPARE(plane->pixels().color(0), 0xFF000000u);
+    QCOMPARE(plane->pixels().color(128), 0xFF808080u);
+    QCOMPARE(plane->pixels().color(255), 0xFFFFFFFFu);
     QVERIFY(!d.image->hasAlpha());
 }
 
@@ -201,7 +201,7 @@ void JpegLoaderTest::cmykIsConverted()
     Decoding d;
     d.load(encodeCmykJpeg(16, 16, cmyk));
     QVERIFY(d.image->isComplete());
-    const QRgb pixel = rawPlane(d.image->firstFrame())->image.pixel(8, 8);
+    const QRgb pixel = rawPlane(d.image->firstFrame())->pixels().pixel(8, 8);
     QVERIFY(qAbs(qRed(pixel) - 200 * 150 / 255) <= 3);
     QVERIFY(qAbs(qGreen(pixel) - 100 * 150 / 255) <= 3);
     QVERIFY(qAbs(qBlue(pixel) - 50 * 150 / 255) <= 3);

@@ -105,7 +105,7 @@ void PngLoaderTest::colourTypesAndDepths()
     QCOMPARE(plane->format, format);
     QCOMPARE(lineVersions(d.image->firstFrame()).count(version), params.height);
     QCOMPARE(d.image->hasAlpha(), format == ArgbPremultiplied || format == Argb);
-    const QImage& image = plane->image;
+    const QImage& image = plane->pixels();
     for (int y = 0; y < params.height; ++y) {
         for (int x = 0; x < params.width; ++x) {
             const QRgb expected = pngPixel(params, x, y);

@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace orvelImLoad;
 
 namespace {
@@ -62,6 +64,8 @@ private slots:
     void decodesAtTheEndOfTheData();
     void formatOutsideTheListFailsAfter4097Bytes();
     void announcedOversizeFailsBeforeReading();
+    void vectorImageIsDrawnWhenFirstUsed_data();
+    void vectorImageIsDrawnWhenFirstUsed();
     void pluginMimeTypes();
     void pluginMimeTypesAreRecomputedWhileEmpty();
 };
@@ -122,7 +126,7 @@ void QImageIOLoaderTest::decodesAtTheEndOfTheData()
     QCOMPARE(d.image->frameCount(), 1);
     RawImagePlane* plane = rawPlane(d.image->firstFrame());
     QCOMPARE(plane->format, format);
-    QCOMPARE(plane->image.pixel(0, 0), topLeft);
+    QCOMPARE(plane->pixels().pixel(0, 0), topLeft);
     QCOMPARE(lineVersions(d.image->firstFrame()), QVector<int>(size.height(), 1));
     runUpdater();
     QCOMPARE(d.owner.areas.last(), QRect(QPoint(0, 0), size));
@@ -154,6 +158,64 @@ void QImageIOLoaderTest::announcedOversizeFailsBeforeReading()
     d.load(bmp);
     QCOMPARE(d.owner.events, QStringList {"failed"});
     QVERIFY(!d.image->firstFrame());
+}
+
+void QImageIOLoaderTest::vectorImageIsDrawnWhenFirstUsed_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QSize>("paintedSize");
+    QTest::newRow("painted at its size") << QStringLiteral("paint") << QSize(30, 18);
+    QTest::newRow("painted scaled") << QStringLiteral("paint") << QSize(17, 40);
+    QTest::newRow("its pixels read") << QStringLiteral("pixels") << QSize();
+    QTest::newRow("a line copied") << QStringLiteral("line") << QSize();
+}
+
+// A vector image is complete, with its size, before it is drawn; when its pixels are first used
+// they are those Qt's reader makes of the file at once.
+void QImageIOLoaderTest::vectorImageIsDrawnWhenFirstUsed()
+{
+    QFETCH(QString, use);
+    QFETCH(QSize, paintedSize);
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        QSKIP("no SVG image plug-in");
+    // Partly transparent, with edges that are not on whole pixels, so that a format or alpha
+    // slip shows in the compared pixels.
+    const QByteArray file("<svg xmlns='http://www.w3.org/2000/svg' width='30' height='18'>"
+                          "<rect x='0.5' y='0.5' width='29' height='17' fill='#0000ff' fill-opacity='0.5'/>"
+                          "<circle cx='11.3' cy='9.2' r='6.6' fill='#ff8000'/></svg>");
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage expected = QImageReader(&buffer, "svg").read();
+    QCOMPARE(expected.size(), QSize(30, 18));
+
+    Decoding d;
+    d.load(file, 40);
+    QCOMPARE(d.owner.events, (QStringList {"size 30x18", "finished"}));
+    QVERIFY(d.image->isComplete());
+    QVERIFY(d.image->hasAlpha());
+    RawImagePlane* plane = rawPlane(d.image->firstFrame());
+    QCOMPARE(plane->format, int(ArgbPremultiplied));
+    QVERIFY(plane->hasDeferredPixels());
+    QCOMPARE(lineVersions(d.image->firstFrame()), QVector<int>(18, 1));
+
+    if (use == QLatin1String("paint")) {
+        // The same frame delivered drawn, as an image decoded at once has it.
+        RecordingOwner owner;
+        DecodedImage drawn(&owner);
+        drawn.reportSize(30, 18);
+        drawn.beginFrame(30, 18, FrameFormat(ArgbPremultiplied));
+        drawn.deliverImage(1, expected);
+        QCOMPARE(paintImage(d.image.get(), paintedSize), paintImage(&drawn, paintedSize));
+    } else if (use == QLatin1String("pixels")) {
+        QCOMPARE(*d.image->frameQImage(), expected);
+    } else {
+        QVector<uchar> line(30 * 4);
+        d.image->copyLine(9, line.data());
+        QVERIFY(std::memcmp(line.constData(), expected.constScanLine(9), size_t(line.size())) == 0);
+    }
+    QVERIFY(!plane->hasDeferredPixels());
+    QCOMPARE(plane->pixels(), expected);
 }
 
 void QImageIOLoaderTest::pluginMimeTypes()
