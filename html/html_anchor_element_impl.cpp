@@ -38,32 +38,71 @@ NodeImpl* HTMLAnchorElementImpl::cloneNode(bool deep)
     return cloneElement<HTMLAnchorElementImpl>(deep);
 }
 
-// A host comes only after the "//" of an authority. Most links of a large page are fragments or
-// plain relative paths, and parsing each as a URL would cost more than the rest of the attribute.
+// A host comes only after the "//" of an authority, which stands before any query or fragment.
+// Most links of a large page are fragments or plain relative paths, and parsing each as a URL
+// would cost more than the rest of the attribute.
 static bool mayNameHost(const DOMStringImpl* text)
 {
     if (!text)
         return false;
+    const QChar* chars = text->unicode();
     for (unsigned i = 0; i < text->length(); ++i) {
-        const QChar c = text->unicode()[i];
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+        const ushort c = chars[i].unicode();
+        if (c == '/' || c == '\\')
             return true;
+        if (c == '#' || c == '?')
+            return false;
     }
     return false;
 }
 
+// The length of "scheme://host" at the start of an absolute href whose host is made of ASCII
+// letters, digits, dots and hyphens only and ends the text or is followed by "/"; 0 for any other
+// form. Such a start is parsed alike whatever path, query or fragment follow it, so it alone
+// decides the host.
+static int plainAuthorityLength(const QChar* chars, int length)
+{
+    auto isLetter = [](ushort c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    auto isDigit = [](ushort c) { return c >= '0' && c <= '9'; };
+    if (length == 0 || !isLetter(chars[0].unicode()))
+        return 0;
+    int i = 1;
+    for (; i < length; ++i) {
+        const ushort c = chars[i].unicode();
+        if (!isLetter(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
+            break;
+    }
+    if (length - i < 3 || chars[i] != QLatin1Char(':') || chars[i + 1] != QLatin1Char('/')
+        || chars[i + 2] != QLatin1Char('/'))
+        return 0;
+    i += 3;
+    const int hostStart = i;
+    for (; i < length && chars[i] != QLatin1Char('/'); ++i) {
+        const ushort c = chars[i].unicode();
+        if (!isLetter(c) && !isDigit(c) && c != '-' && c != '.')
+            return 0;
+    }
+    return i > hostStart ? i : 0;
+}
+
 // The host of an href parsed as a URL as it stands. A page links to the same few addresses again
-// and again, so the answers for recent texts are kept: the text alone decides the host.
-static QString hostOfLink(const QString& href)
+// and again, so the answers for recent texts are kept: by the start that decides the host where
+// there is one (the links of a page to one site differ in their paths), else by the whole text.
+static QString hostOfLink(const DOMStringImpl* text)
 {
     static QHash<QString, QString> recent;
-    const auto found = recent.constFind(href);
+    const int length = int(text->length());
+    const int authority = plainAuthorityLength(text->unicode(), length);
+    // Looked up without a copy; the text is copied only when it is kept.
+    const QString key = QString::fromRawData(text->unicode(), authority ? authority : length);
+    const auto found = recent.constFind(key);
     if (found != recent.constEnd())
         return found.value();
     if (recent.size() >= 512)
         recent.clear();
-    const QString host = QUrl(href).host(QUrl::FullyDecoded);
-    recent.insert(href, host);
+    const QString kept(key.constData(), key.size());
+    const QString host = QUrl(kept).host(QUrl::FullyDecoded);
+    recent.insert(kept, host);
     return host;
 }
 
@@ -86,7 +125,7 @@ void HTMLAnchorElementImpl::handleAttribute(AttributeEntry* entry)
         OrvelPart* part = doc ? doc->part() : nullptr;
         if (link && part && part->dnsPrefetch() && mayNameHost(entry->value())) {
             // Only the host matters here: a relative href has none and prefetches nothing.
-            const QString host = hostOfLink(DOMString(entry->value()).string());
+            const QString host = hostOfLink(entry->value());
             if (!host.isEmpty())
                 part->mayPrefetchHostname(host);
         }

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void linkStateAndPrefetch();
     void prefetchedHostOfHref_data();
     void prefetchedHostOfHref();
+    void prefetchedHostsOfHrefsWithOneStart_data();
+    void prefetchedHostsOfHrefsWithOneStart();
     void fontSize_data();
     void fontSize();
     void lineBreakClear_data();
@@ -230,6 +232,14 @@ void LinksAndImagesTest::prefetchedHostOfHref_data()
     QTest::newRow("user and port") << "http://me@port.test:8080/a"
                                    << "port.test";
     QTest::newRow("mail address") << "mailto:me@mail.test" << QString();
+    // Slashes after the fragment or query mark belong to those, not to an authority.
+    QTest::newRow("slashes in the fragment") << "#see//frag.test/x" << QString();
+    QTest::newRow("slashes in the query") << "page?u=//query.test/" << QString();
+    QTest::newRow("fragment mark in the query") << "?q#//frag.test/" << QString();
+    QTest::newRow("query right after the host") << "//q.test?u=//other.test/"
+                                                << "q.test";
+    QTest::newRow("fragment right after the host") << "http://f.test#//other.test/"
+                                                   << "f.test";
 }
 
 // Each anchor asks for its own host, also when an earlier one had the same href.
@@ -243,6 +253,40 @@ void LinksAndImagesTest::prefetchedHostOfHref()
         ElementPage::set(page.add("a"), "href", href);
     const QStringList expected = host.isEmpty() ? QStringList() : QStringList {host, host};
     QCOMPARE(page.part.prefetched, expected);
+}
+
+void LinksAndImagesTest::prefetchedHostsOfHrefsWithOneStart_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("hosts");
+    QTest::newRow("other paths") << "https://Site.Test/a/b"
+                                 << "https://site.test/c?d#e" << QStringList {"site.test", "site.test"};
+    QTest::newRow("no path") << "https://site.test/a"
+                             << "https://site.test" << QStringList {"site.test", "site.test"};
+    QTest::newRow("user before the host") << "http://a.test/x"
+                                          << "http://a.test@b.test/" << QStringList {"a.test", "b.test"};
+    QTest::newRow("port") << "http://a.test/x"
+                          << "http://a.test:8080/y" << QStringList {"a.test", "a.test"};
+    QTest::newRow("longer host") << "http://a.test/x"
+                                 << "http://a.test.other/y" << QStringList {"a.test", "a.test.other"};
+    QTest::newRow("escaped host") << "http://a.test/x"
+                                  << "http://a.t%65st/x" << QStringList {"a.test", "a.test"};
+    QTest::newRow("the same start as a path") << "http://a.test/x"
+                                              << "http:/a.test//x" << QStringList {"a.test"};
+}
+
+// Links to one site differ in their paths; each still gets the host it names.
+void LinksAndImagesTest::prefetchedHostsOfHrefsWithOneStart()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, hosts);
+    ElementPage page;
+    page.part.prefetch = true;
+    ElementPage::set(page.add("a"), "href", first);
+    ElementPage::set(page.add("a"), "href", second);
+    QCOMPARE(page.part.prefetched, hosts);
 }
 
 void LinksAndImagesTest::fontSize_data()
