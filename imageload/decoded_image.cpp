@@ -245,6 +245,11 @@ void DecodedImage::reportSize(int width, int height)
 
 void DecodedImage::beginFrame(int width, int height, FrameFormat format)
 {
+    addFrame(width, height, format, true);
+}
+
+void DecodedImage::addFrame(int width, int height, FrameFormat format, bool withPixels)
+{
     if (m_failed)
         return;
     if (!ImageRegistry::isSizeAllowed(width, height)
@@ -252,7 +257,7 @@ void DecodedImage::beginFrame(int width, int height, FrameFormat format)
         abortDecoding();
         return;
     }
-    QImage image = ImagePlane::createImage(width, height, format);
+    const QImage image = withPixels ? ImagePlane::createImage(width, height, format) : QImage();
     RawImagePlane* plane = new RawImagePlane(image, format);
     // An unsupported format gets a frame without pixels; keep its size so the chain is consistent.
     plane->width = width;
@@ -319,8 +324,11 @@ void DecodedImage::deliverImage(unsigned char version, const QImage& image)
     markFrameDelivered(version);
 }
 
-void DecodedImage::deliverDeferredImage(unsigned char version, std::function<QImage()> draw)
+void DecodedImage::deliverDeferredFrame(
+    int width, int height, FrameFormat format, unsigned char version, std::function<QImage()> draw)
 {
+    // No pixels to clear: the drawing replaces them whole.
+    addFrame(width, height, format, false);
     if (!m_decodingFrame || m_failed)
         return;
     m_decodingPlane->deferPixels(std::move(draw));

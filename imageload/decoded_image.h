@@ -54,9 +54,10 @@ public:
     void beginFrame(int width, int height, FrameFormat format);
     void deliverLine(unsigned char version, const unsigned char* pixels);
     void deliverImage(unsigned char version, const QImage& image);
-    // The whole frame, drawn by draw when its pixels are first asked for (an image of the frame's
-    // size in the Qt format of its pixel format).
-    void deliverDeferredImage(unsigned char version, std::function<QImage()> draw);
+    // A new frame, delivered whole: draw makes its pixels when they are first asked for (an image
+    // of the frame's size in the Qt format of its pixel format).
+    void deliverDeferredFrame(
+        int width, int height, FrameFormat format, unsigned char version, std::function<QImage()> draw);
     void copyLine(int line, unsigned char* buffer) const;
 
     // For the updater and the animation providers.
@@ -99,6 +100,7 @@ private:
     void completeDecoding();
     void abortDecoding();
     void deleteNaturalChain();
+    void addFrame(int width, int height, FrameFormat format, bool withPixels);
     void markFrameDelivered(unsigned char version);
 
     ImageOwner* m_owner;

@@ -140,8 +140,8 @@ int QImageIOLoader::endOfData()
         // The reader draws a vector image at the size it announces, always with premultiplied
         // alpha: the frame is known without drawing it, and is drawn when first painted.
         if (isVectorFormat(format) && !announced.isEmpty()) {
-            m_image->beginFrame(announced.width(), announced.height(), FrameFormat(ArgbPremultiplied));
-            m_image->deliverDeferredImage(1, [file = m_file, format] { return readWhole(file, format); });
+            m_image->deliverDeferredFrame(announced.width(), announced.height(), FrameFormat(ArgbPremultiplied), 1,
+                [file = m_file, format] { return readWhole(file, format); });
             return DecodeDone;
         }
     }
