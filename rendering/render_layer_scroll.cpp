@@ -208,8 +208,9 @@ void RenderLayer::releaseScrollbars()
 {
     delete m_horizontalBar.data();
     delete m_verticalBar.data();
-    m_waitingHorizontalBar = WaitingScrollbar();
-    m_waitingVerticalBar = WaitingScrollbar();
+    // A bar waits only while it has a parent; its settings are set afresh when it next waits.
+    m_waitingHorizontalBar.parent.clear();
+    m_waitingVerticalBar.parent.clear();
     deletePixmap(m_horizontalBarPixmap);
     deletePixmap(m_verticalBarPixmap);
     // Any deferred value change dies with the mediator's timer.
@@ -245,7 +246,7 @@ void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
             realizeScrollbar(orientation);
     } else if (!show && hasScrollbar(orientation)) {
         delete bar.data();
-        waiting = WaitingScrollbar();
+        waiting.parent.clear();
         deletePixmap(horizontal ? m_horizontalBarPixmap : m_verticalBarPixmap);
     }
 }
