@@ -127,6 +127,8 @@ public:
 
     // Scroll offsets and scroll bars (rendering/render_layer_scroll.cpp). The bars are real Qt
     // scroll bars in the view's contents widget; the offsets change only through moveScrollOffset.
+    // A bar that nobody has painted, hit or moved yet is kept as its settings alone, and becomes a
+    // widget when first needed: horizontalScrollbar() and verticalScrollbar() make it.
     void showScrollbar(Qt::Orientation orientation, bool show);
     void refreshScrollbarsAfterLayout();
     // bounds: the layer's border box in root-layer coordinates.
@@ -200,6 +202,15 @@ private:
     // Scroll bars.
     void releaseScrollbars();
     QWidget* scrollbarParent() const;
+    // The bar of an orientation, made or waiting.
+    bool hasScrollbar(Qt::Orientation orientation) const;
+    bool scrollbarEnabled(Qt::Orientation orientation) const;
+    void setScrollbarEnabled(Qt::Orientation orientation, bool enabled);
+    void setScrollbarSteps(Qt::Orientation orientation, int singleStep, int pageStep, int maximum);
+    int scrollbarExtent(Qt::Orientation orientation) const;
+    bool scrollbarRightToLeft(Qt::Orientation orientation) const;
+    // Makes the widget of a waiting bar, with the settings it waited with; the made bar or null.
+    ScrollBarWidget* realizeScrollbar(Qt::Orientation orientation);
     int horizontalBarValueFor(int x) const;
     bool isMarqueeScroller() const;
 
@@ -226,6 +237,18 @@ private:
     // watches them: a view torn down first leaves null pointers, not dangling ones.
     QPointer<ScrollBarWidget> m_horizontalBar;
     QPointer<ScrollBarWidget> m_verticalBar;
+    // A bar without its widget yet: the parent it will have (it waits only while that lives, as a
+    // made bar would) and what the layout set on it. Its value is 0 until it is made: every other
+    // value makes it first. The defaults are the scroll bar's own.
+    struct WaitingScrollbar {
+        QPointer<QWidget> parent;
+        qint32 maximum = 99;
+        qint32 singleStep = 1;
+        qint32 pageStep = 10;
+        bool enabled = true;
+    };
+    WaitingScrollbar m_waitingHorizontalBar;
+    WaitingScrollbar m_waitingVerticalBar;
     QPixmap* m_horizontalBarPixmap = nullptr;
     QPixmap* m_verticalBarPixmap = nullptr;
     RenderScrollMediator* m_scrollMediator = nullptr;

@@ -8,6 +8,7 @@
 #include "view/orvel_view.h"
 #include "view/orvel_widget.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -46,37 +47,170 @@ void deletePixmap(QPixmap*& pixmap)
     pixmap = nullptr;
 }
 
+// A layer's bar as the page has it: a child of the contents widget that the engine places and
+// paints, shown out of sight.
+ScrollBarWidget* newLayerScrollbar(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* bar = new ScrollBarWidget(orientation, parent);
+    OrvelWidget::setEngineMode(bar, 1);
+    bar->move(0, -50000);
+    bar->setAttribute(Qt::WA_NoSystemBackground);
+    bar->show();
+    // Shown, and so polished: the request Qt queued for that goes too.
+    OrvelWidget::polishNow(bar);
+    return bar;
+}
+
+// A bar may wait without its widget where the widget would take the application's style as it
+// is, with no style sheet to make it a style of its own, and would start at value 0.
+bool barMayWait(const QWidget* parent)
+{
+    return parent && !parent->testAttribute(Qt::WA_StyleSheet) && qApp->styleSheet().isEmpty()
+        && parent->layoutDirection() == Qt::LeftToRight;
+}
+
+// The extent of a waiting bar: measured once for each style and orientation on a bar made as the
+// layer makes its own, so that it is the extent the bar will have.
+int waitingBarExtent(Qt::Orientation orientation, QWidget* parent)
+{
+    struct Measured {
+        QPointer<QStyle> style;
+        int extent = 0;
+    };
+    static Measured measured[2];
+    Measured& entry = measured[orientation == Qt::Horizontal ? 0 : 1];
+    QStyle* style = QApplication::style();
+    if (entry.style != style) {
+        ScrollBarWidget* bar = newLayerScrollbar(orientation, parent);
+        entry.extent = barExtent(bar);
+        entry.style = style;
+        delete bar;
+    }
+    return entry.extent;
+}
+
 } // namespace
 
 ScrollBarWidget* RenderLayer::horizontalScrollbar() const
 {
-    return m_horizontalBar.data();
+    // Whoever asks for the bar gets the widget: it is made now if it was waiting.
+    return const_cast<RenderLayer*>(this)->realizeScrollbar(Qt::Horizontal);
 }
 
 ScrollBarWidget* RenderLayer::verticalScrollbar() const
 {
-    return m_verticalBar.data();
+    return const_cast<RenderLayer*>(this)->realizeScrollbar(Qt::Vertical);
 }
 
 int RenderLayer::verticalScrollbarWidth() const
 {
-    return barExtent(m_verticalBar.data());
+    return scrollbarExtent(Qt::Vertical);
 }
 
 int RenderLayer::horizontalScrollbarHeight() const
 {
-    return barExtent(m_horizontalBar.data());
+    return scrollbarExtent(Qt::Horizontal);
 }
 
 bool RenderLayer::hasRightToLeftScrollbar() const
 {
-    return isRightToLeft(m_verticalBar.data());
+    return scrollbarRightToLeft(Qt::Vertical);
+}
+
+bool RenderLayer::hasScrollbar(Qt::Orientation orientation) const
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    return horizontal ? (m_horizontalBar || m_waitingHorizontalBar.parent)
+                      : (m_verticalBar || m_waitingVerticalBar.parent);
+}
+
+bool RenderLayer::scrollbarEnabled(Qt::Orientation orientation) const
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+        return bar->isEnabled();
+    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    // A widget is enabled only while its parent is.
+    return waiting.parent && waiting.enabled && waiting.parent->isEnabled();
+}
+
+void RenderLayer::setScrollbarEnabled(Qt::Orientation orientation, bool enabled)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+        bar->setEnabled(enabled);
+    else
+        (horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar).enabled = enabled;
+}
+
+void RenderLayer::setScrollbarSteps(Qt::Orientation orientation, int singleStep, int pageStep, int maximum)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data()) {
+        bar->setSingleStep(singleStep);
+        bar->setPageStep(pageStep);
+        bar->setRange(0, maximum);
+        return;
+    }
+    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    // As the slider keeps them: steps never negative, a maximum never below the minimum 0.
+    waiting.singleStep = qAbs(singleStep);
+    waiting.pageStep = qAbs(pageStep);
+    waiting.maximum = qMax(0, maximum);
+}
+
+int RenderLayer::scrollbarExtent(Qt::Orientation orientation) const
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+        return barExtent(bar);
+    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    if (!waiting.parent)
+        return 0;
+    // A style sheet or direction that came since the bar began to wait is the widget's to answer.
+    if (!barMayWait(waiting.parent))
+        return barExtent(const_cast<RenderLayer*>(this)->realizeScrollbar(orientation));
+    return waitingBarExtent(orientation, waiting.parent);
+}
+
+bool RenderLayer::scrollbarRightToLeft(Qt::Orientation orientation) const
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+        return isRightToLeft(bar);
+    // The widget would follow its parent's direction.
+    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    return isRightToLeft(waiting.parent.data());
+}
+
+ScrollBarWidget* RenderLayer::realizeScrollbar(Qt::Orientation orientation)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    QPointer<ScrollBarWidget>& bar = horizontal ? m_horizontalBar : m_verticalBar;
+    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    if (bar || !waiting.parent)
+        return bar.data();
+    const WaitingScrollbar settings = waiting;
+    waiting = WaitingScrollbar();
+    bar = newLayerScrollbar(orientation, settings.parent);
+    if (!m_scrollMediator)
+        m_scrollMediator = new RenderScrollMediator(this);
+    QObject::connect(bar.data(), &QScrollBar::valueChanged, m_scrollMediator, &RenderScrollMediator::slotValueChanged);
+    // At value 0 none of these moves the value, so none is heard of.
+    bar->setEnabled(settings.enabled);
+    bar->setSingleStep(settings.singleStep);
+    bar->setPageStep(settings.pageStep);
+    bar->setRange(0, settings.maximum);
+    return bar.data();
 }
 
 void RenderLayer::releaseScrollbars()
 {
     delete m_horizontalBar.data();
     delete m_verticalBar.data();
+    // A bar waits only while it has a parent; its settings are set afresh when it next waits.
+    m_waitingHorizontalBar.parent.clear();
+    m_waitingVerticalBar.parent.clear();
     deletePixmap(m_horizontalBarPixmap);
     deletePixmap(m_verticalBarPixmap);
     // Any deferred value change dies with the mediator's timer.
@@ -97,26 +231,23 @@ QWidget* RenderLayer::scrollbarParent() const
 
 void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
 {
-    QPointer<ScrollBarWidget>& bar = orientation == Qt::Horizontal ? m_horizontalBar : m_verticalBar;
-    if (show && !bar) {
+    const bool horizontal = orientation == Qt::Horizontal;
+    QPointer<ScrollBarWidget>& bar = horizontal ? m_horizontalBar : m_verticalBar;
+    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    if (show && !hasScrollbar(orientation)) {
         QWidget* parent = scrollbarParent();
         if (!parent)
             return;
-        bar = new ScrollBarWidget(orientation, parent);
-        // Placed and painted by the engine, like the page's other child widgets.
-        OrvelWidget::setEngineMode(bar, 1);
-        bar->move(0, -50000);
-        bar->setAttribute(Qt::WA_NoSystemBackground);
-        bar->show();
-        // Shown, and so polished: the request Qt queued for that goes too.
-        OrvelWidget::polishNow(bar);
-        if (!m_scrollMediator)
-            m_scrollMediator = new RenderScrollMediator(this);
-        QObject::connect(
-            bar.data(), &QScrollBar::valueChanged, m_scrollMediator, &RenderScrollMediator::slotValueChanged);
-    } else if (!show && bar) {
+        // Most boxes of a long page are never scrolled, and most are never even painted: their
+        // bars take their room in the layout without a widget until one is needed.
+        waiting = WaitingScrollbar();
+        waiting.parent = parent;
+        if (!barMayWait(parent))
+            realizeScrollbar(orientation);
+    } else if (!show && hasScrollbar(orientation)) {
         delete bar.data();
-        deletePixmap(orientation == Qt::Horizontal ? m_horizontalBarPixmap : m_verticalBarPixmap);
+        waiting.parent.clear();
+        deletePixmap(horizontal ? m_horizontalBarPixmap : m_verticalBarPixmap);
     }
 }
 
@@ -129,8 +260,9 @@ bool RenderLayer::isMarqueeScroller() const
 int RenderLayer::horizontalBarValueFor(int x) const
 {
     // One rule for right-to-left bars everywhere: the bar's own layout direction.
-    ScrollBarWidget* bar = m_horizontalBar.data();
-    return isRightToLeft(bar) ? bar->maximum() - x : x;
+    if (const ScrollBarWidget* bar = m_horizontalBar.data())
+        return isRightToLeft(bar) ? bar->maximum() - x : x;
+    return scrollbarRightToLeft(Qt::Horizontal) ? m_waitingHorizontalBar.maximum - x : x;
 }
 
 void RenderLayer::refreshScrollbarsAfterLayout()
@@ -153,15 +285,15 @@ void RenderLayer::refreshScrollbarsAfterLayout()
     const bool verticalOverflow = height < lowest;
 
     if (clips) {
-        if (m_horizontalBar && s->overflowX() == RenderStyle::OverflowScroll)
-            m_horizontalBar->setEnabled(horizontalOverflow);
-        if (m_verticalBar && s->overflowY() == RenderStyle::OverflowScroll)
-            m_verticalBar->setEnabled(verticalOverflow);
+        if (hasScrollbar(Qt::Horizontal) && s->overflowX() == RenderStyle::OverflowScroll)
+            setScrollbarEnabled(Qt::Horizontal, horizontalOverflow);
+        if (hasScrollbar(Qt::Vertical) && s->overflowY() == RenderStyle::OverflowScroll)
+            setScrollbarEnabled(Qt::Vertical, verticalOverflow);
     }
-    const bool removeHorizontal = m_horizontalBar && !(clips && scrollsOrAuto(s->overflowX()));
-    const bool removeVertical = m_verticalBar && !(clips && scrollsOrAuto(s->overflowY()));
-    const bool horizontalEnabled = m_horizontalBar && m_horizontalBar->isEnabled();
-    const bool verticalEnabled = m_verticalBar && m_verticalBar->isEnabled();
+    const bool removeHorizontal = hasScrollbar(Qt::Horizontal) && !(clips && scrollsOrAuto(s->overflowX()));
+    const bool removeVertical = hasScrollbar(Qt::Vertical) && !(clips && scrollsOrAuto(s->overflowY()));
+    const bool horizontalEnabled = scrollbarEnabled(Qt::Horizontal);
+    const bool verticalEnabled = scrollbarEnabled(Qt::Vertical);
     const bool autoChanged = clips
         && ((s->overflowX() == RenderStyle::OverflowAuto && horizontalEnabled != horizontalOverflow)
             || (s->overflowY() == RenderStyle::OverflowAuto && verticalEnabled != verticalOverflow));
@@ -170,15 +302,15 @@ void RenderLayer::refreshScrollbarsAfterLayout()
         const int verticalBarWidth = verticalScrollbarWidth();
         if (clips && s->overflowX() == RenderStyle::OverflowAuto) {
             showScrollbar(Qt::Horizontal, horizontalOverflow);
-            if (m_horizontalBar)
-                m_horizontalBar->setEnabled(true);
+            if (hasScrollbar(Qt::Horizontal))
+                setScrollbarEnabled(Qt::Horizontal, true);
             else
                 moveScrollOffset(0, scrollY(), false, false, false);
         }
         if (clips && s->overflowY() == RenderStyle::OverflowAuto) {
             showScrollbar(Qt::Vertical, verticalOverflow);
-            if (m_verticalBar)
-                m_verticalBar->setEnabled(true);
+            if (hasScrollbar(Qt::Vertical))
+                setScrollbarEnabled(Qt::Vertical, true);
             else
                 moveScrollOffset(scrollX(), 0, false, false, false);
         }
@@ -208,24 +340,27 @@ void RenderLayer::refreshScrollbarsAfterLayout()
     }
 
     setLayerFlag(InScrollbarRefresh, false);
-    if (ScrollBarWidget* bar = m_horizontalBar.data()) {
+    if (hasScrollbar(Qt::Horizontal)) {
         const int client = r->clientWidth();
-        bar->setSingleStep(scrollbarSingleStep);
-        bar->setPageStep(pageStepFor(client));
-        bar->setRange(0, horizontalOverflow ? m_scrollWidth - client : 0);
-        if (isRightToLeft(bar))
+        setScrollbarSteps(
+            Qt::Horizontal, scrollbarSingleStep, pageStepFor(client), horizontalOverflow ? m_scrollWidth - client : 0);
+        if (scrollbarRightToLeft(Qt::Horizontal)) {
+            ScrollBarWidget* bar = realizeScrollbar(Qt::Horizontal);
             bar->setValue(horizontalBarValueFor(m_scrollX));
+        }
     }
-    if (ScrollBarWidget* bar = m_verticalBar.data()) {
+    if (hasScrollbar(Qt::Vertical)) {
         const int client = r->clientHeight();
-        bar->setSingleStep(scrollbarSingleStep);
-        bar->setPageStep(pageStepFor(client));
-        bar->setRange(0, verticalOverflow ? m_scrollHeight - client : 0);
+        setScrollbarSteps(
+            Qt::Vertical, scrollbarSingleStep, pageStepFor(client), verticalOverflow ? m_scrollHeight - client : 0);
     }
 }
 
 void RenderLayer::placeScrollbars(const QRect& bounds)
 {
+    // Painted bars are real ones.
+    realizeScrollbar(Qt::Horizontal);
+    realizeScrollbar(Qt::Vertical);
     const RenderObject* r = m_renderer;
     ScrollBarWidget* horizontal = m_horizontalBar.data();
     ScrollBarWidget* vertical = m_verticalBar.data();
@@ -265,8 +400,8 @@ void RenderLayer::drawScrollbars(PaintInfo& info)
         const QPoint position = bar->contentPosition();
         paintChildWidget(info, bar, position.x(), position.y(), pixmap);
     };
-    draw(m_horizontalBar.data(), m_horizontalBarPixmap);
-    draw(m_verticalBar.data(), m_verticalBarPixmap);
+    draw(realizeScrollbar(Qt::Horizontal), m_horizontalBarPixmap);
+    draw(realizeScrollbar(Qt::Vertical), m_verticalBarPixmap);
 }
 
 void RenderLayer::moveScrollOffset(int x, int y, bool updateBars, bool repaint, bool sendEvent)
@@ -288,10 +423,12 @@ void RenderLayer::moveScrollOffset(int x, int y, bool updateBars, bool repaint, 
     if (repaint)
         r->invalidateDisplay(1);
     if (updateBars) {
-        if (ScrollBarWidget* bar = m_horizontalBar.data())
-            bar->setValue(horizontalBarValueFor(m_scrollX + m_scrollOriginX));
-        if (ScrollBarWidget* bar = m_verticalBar.data())
-            bar->setValue(m_scrollY);
+        // A waiting bar is at 0 and stays waiting while it would stay there.
+        const int horizontalValue = horizontalBarValueFor(m_scrollX + m_scrollOriginX);
+        if (m_horizontalBar || (hasScrollbar(Qt::Horizontal) && horizontalValue != 0))
+            realizeScrollbar(Qt::Horizontal)->setValue(horizontalValue);
+        if (m_verticalBar || (hasScrollbar(Qt::Vertical) && m_scrollY != 0))
+            realizeScrollbar(Qt::Vertical)->setValue(m_scrollY);
     }
     if (sendEvent && !r->isAnonymous() && r->node() && r->node()->isElementNode())
         r->node()->dispatchHTMLEvent(DOM::SCROLL_EVENT, false, false);
@@ -301,8 +438,10 @@ void RenderLayer::followScrollbars()
 {
     const ScrollBarWidget* horizontal = m_horizontalBar.data();
     const ScrollBarWidget* vertical = m_verticalBar.data();
-    const int x = horizontal ? horizontalBarValueFor(horizontal->value()) : scrollX();
-    const int y = vertical ? vertical->value() : scrollY();
+    // A waiting bar is at 0.
+    const int x
+        = hasScrollbar(Qt::Horizontal) ? horizontalBarValueFor(horizontal ? horizontal->value() : 0) : scrollX();
+    const int y = hasScrollbar(Qt::Vertical) ? (vertical ? vertical->value() : 0) : scrollY();
     if (x == scrollX() && y == scrollY())
         return;
     moveScrollOffset(x, y, false, true, true);

@@ -421,6 +421,8 @@ void HostedControlsTest::controlsGoWithTheirPart()
         = std::make_unique<LaidOutPage>(QStringLiteral("<html><body>") + markup + QStringLiteral("</body></html>"));
     QPointer<OrvelView> view = page->part->view();
     QWidget* contents = view->QScrollArea::widget();
+    // A box's scroll bar becomes a widget when it is first needed: painted here.
+    view->grab();
     QList<QPointer<QWidget>> hosted;
     for (QWidget* widget : contents->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         hosted << widget;

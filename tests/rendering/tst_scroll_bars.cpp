@@ -169,7 +169,23 @@ private slots:
     void keys();
     void wheel_data();
     void wheel();
+    void waitingBarIsMadeWhenNeeded_data();
+    void waitingBarIsMadeWhenNeeded();
+    void waitingBarEndsLikeAMadeOne_data();
+    void waitingBarEndsLikeAMadeOne();
+    void styleSheetBarIsMadeAtOnce_data();
+    void styleSheetBarIsMadeAtOnce();
 };
+
+namespace {
+
+// The layer bars the contents widget holds, without asking the layer (asking makes them).
+int madeBars(const ScrollPage& page)
+{
+    return page.contents->findChildren<ScrollBarWidget*>().size();
+}
+
+} // namespace
 
 void ScrollBarsTest::autoBarComesAndGoesWithOneRelayout()
 {
@@ -577,6 +593,170 @@ void ScrollBarsTest::wheel()
     const int change = layer->scrollY() - start;
     QCOMPARE(change > 0 ? 1 : change < 0 ? -1 : 0, moved);
     QCOMPARE(layer->verticalScrollbar()->value(), layer->scrollY());
+}
+
+void ScrollBarsTest::waitingBarIsMadeWhenNeeded_data()
+{
+    // What is done to a laid-out box whose vertical bar has not been needed yet, and whether the
+    // bar's widget exists afterwards.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("nothing") << QStringLiteral("nothing") << false;
+    QTest::newRow("laid out again") << QStringLiteral("layout") << false;
+    QTest::newRow("script scrolls to 0") << QStringLiteral("scroll 0") << false;
+    QTest::newRow("script scrolls to 30") << QStringLiteral("scroll 30") << true;
+    QTest::newRow("bar asked for") << QStringLiteral("ask") << true;
+    QTest::newRow("page painted") << QStringLiteral("paint") << true;
+}
+
+void ScrollBarsTest::waitingBarIsMadeWhenNeeded()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, made);
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    QVERIFY(layer);
+    QCOMPARE(madeBars(page), 0);
+    // The layout gave the waiting bar its room all the same.
+    const int e = layer->verticalScrollbarWidth();
+    QVERIFY(e > 0);
+    QCOMPARE(page.box(QStringLiteral("inner"))->boxWidth(), 100 - e);
+
+    if (action == QLatin1String("layout")) {
+        page.box()->markNeedsLayout(true, true);
+        page.layOut();
+    } else if (action.startsWith(QLatin1String("scroll "))) {
+        layer->moveScrollOffset(0, action.mid(7).toInt(), true, false, false);
+    } else if (action == QLatin1String("ask")) {
+        QVERIFY(layer->verticalScrollbar());
+    } else if (action == QLatin1String("paint")) {
+        QImage picture(200, 200, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        page.page.root()->ownLayer()->paint(&painter, picture.rect());
+        painter.end();
+    }
+    QCOMPARE(madeBars(page), made ? 1 : 0);
+    QCOMPARE(layer->verticalScrollbarWidth(), e);
+
+    // However it is made, the bar has the value of the offset and the extent it had waiting.
+    ScrollBarWidget* bar = layer->verticalScrollbar();
+    QVERIFY(bar);
+    QCOMPARE(extentOf(bar), e);
+    QCOMPARE(bar->value(), layer->scrollY());
+    QCOMPARE(bar->maximum(), 200);
+    QVERIFY(!layer->horizontalScrollbar());
+}
+
+void ScrollBarsTest::waitingBarEndsLikeAMadeOne_data()
+{
+    // A box whose style is "%1" and whose content is "%2" at the first layout and "%3" at the
+    // second; the contents widget is disabled when asked.
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("disabled");
+    const QString autoBox = QStringLiteral("width: 100px; height: 100px; overflow: auto");
+    const QString scrollBox = QStringLiteral("width: 100px; height: 100px; overflow: scroll");
+    const QString tall = QStringLiteral("height: 300px; width: 50px");
+    const QString taller = QStringLiteral("height: 700px; width: 50px");
+    const QString wide = QStringLiteral("height: 300px; width: 400px");
+    const QString small = QStringLiteral("height: 10px; width: 10px");
+    QTest::newRow("auto, content grows") << autoBox << tall << taller << false;
+    QTest::newRow("auto, content widens: a second bar") << autoBox << tall << wide << false;
+    QTest::newRow("auto, content shrinks: the bar goes") << autoBox << tall << small << false;
+    QTest::newRow("auto, in a disabled contents widget") << autoBox << tall << taller << true;
+    QTest::newRow("scroll, nothing overflows: disabled bars") << scrollBox << small << small << false;
+    QTest::newRow("scroll, content comes to overflow") << scrollBox << small << wide << false;
+    QTest::newRow("scroll, content stops overflowing") << scrollBox << wide << small << false;
+    QTest::newRow("scroll, in a disabled contents widget") << scrollBox << wide << wide << true;
+}
+
+void ScrollBarsTest::waitingBarEndsLikeAMadeOne()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, disabled);
+    const QString markup = QStringLiteral("<div id=box style='%1'><div id=inner style='%2'></div></div><p>x</p>");
+    ScrollPage waiting(markup.arg(style, before));
+    ScrollPage made(markup.arg(style, before));
+    for (ScrollPage* page : {&waiting, &made}) {
+        page->contents->setEnabled(!disabled);
+        page->box()->markNeedsLayout(true, true);
+        page->layOut();
+    }
+    // One page has its bars made right away, the other leaves them waiting through the change.
+    made.layer()->horizontalScrollbar();
+    made.layer()->verticalScrollbar();
+    QCOMPARE(madeBars(waiting), 0);
+    for (ScrollPage* page : {&waiting, &made}) {
+        page->setStyle(QStringLiteral("inner"), after);
+        page->layOut();
+    }
+    QCOMPARE(madeBars(waiting), 0);
+    QCOMPARE(describeGeometry(waiting.page.root()), describeGeometry(made.page.root()));
+    RenderLayer* layer = waiting.layer();
+    RenderLayer* reference = made.layer();
+    QCOMPARE(layer->verticalScrollbarWidth(), reference->verticalScrollbarWidth());
+    QCOMPARE(layer->horizontalScrollbarHeight(), reference->horizontalScrollbarHeight());
+    for (bool horizontal : {true, false}) {
+        const ScrollBarWidget* bar = horizontal ? layer->horizontalScrollbar() : layer->verticalScrollbar();
+        const ScrollBarWidget* madeBar = horizontal ? reference->horizontalScrollbar() : reference->verticalScrollbar();
+        QCOMPARE(bool(bar), bool(madeBar));
+        if (!bar)
+            continue;
+        QCOMPARE(bar->isEnabled(), madeBar->isEnabled());
+        QCOMPARE(bar->minimum(), madeBar->minimum());
+        QCOMPARE(bar->maximum(), madeBar->maximum());
+        QCOMPARE(bar->singleStep(), madeBar->singleStep());
+        QCOMPARE(bar->pageStep(), madeBar->pageStep());
+        QCOMPARE(bar->value(), madeBar->value());
+        QCOMPARE(bar->isVisible(), madeBar->isVisible());
+    }
+}
+
+void ScrollBarsTest::styleSheetBarIsMadeAtOnce_data()
+{
+    // Whether the contents widget gets its style sheet only after a first layout with the bar.
+    QTest::addColumn<bool>("later");
+    QTest::newRow("sheet before the bar") << false;
+    QTest::newRow("sheet while the bar waits") << true;
+}
+
+void ScrollBarsTest::styleSheetBarIsMadeAtOnce()
+{
+    // A style sheet gives the bar a style of its own, with its own extent: no bar waits for it,
+    // and one that waited answers as the widget made before the sheet came.
+    QFETCH(bool, later);
+    const QString sheet = QStringLiteral("QScrollBar:vertical { width: 23px }");
+    const QString markup = QStringLiteral("<div id=box><div id=inner style='height: 300px'></div></div>");
+    ScrollPage page(markup);
+    ScrollPage made(markup);
+    for (ScrollPage* each : {&page, &made}) {
+        if (!later)
+            each->contents->setStyleSheet(sheet);
+        each->setStyle(QStringLiteral("box"), QStringLiteral("width: 100px; height: 100px; overflow: auto"));
+        each->layOut();
+    }
+    if (!later)
+        QCOMPARE(page.box(QStringLiteral("inner"))->boxWidth(), 100 - 23);
+    QCOMPARE(madeBars(page), later ? 0 : 1);
+    QVERIFY(made.layer()->verticalScrollbar());
+    if (later) {
+        for (ScrollPage* each : {&page, &made}) {
+            each->contents->setStyleSheet(sheet);
+            each->box()->markNeedsLayout(true, true);
+            each->layOut();
+        }
+    }
+    QCOMPARE(page.layer()->verticalScrollbarWidth(), 23);
+    QCOMPARE(madeBars(page), 1);
+    QCOMPARE(made.layer()->verticalScrollbarWidth(), 23);
+    QCOMPARE(describeGeometry(page.page.root()), describeGeometry(made.page.root()));
+    ScrollBarWidget* bar = page.layer()->verticalScrollbar();
+    QVERIFY(bar);
+    QCOMPARE(extentOf(bar), 23);
 }
 
 QTEST_MAIN(ScrollBarsTest)
