@@ -427,6 +427,10 @@ int RenderTable::effectiveIndexOf(int column) const
 {
     if (column <= 0)
         return 0;
+    // The sums never fall, so an entry already worked out that is the first to reach the column is
+    // what the search would find; in a table whose spans are all one, every entry is.
+    if (column < m_columnStarts.size() && m_columnStarts.at(column) >= column && m_columnStarts.at(column - 1) < column)
+        return column;
     const int count = m_effectiveColumns.size();
     absoluteColumnOf(count);
     // Spans are never negative, so the sums never fall: the first entry past 0 to reach it.

@@ -302,6 +302,17 @@ void TableGridTest::neighboursAtOnce()
     }
     QVERIFY(cells > 3);
 
+    // The effective columns the lookups start from, against the sums counted one by one; asked
+    // twice, since the first asks work the sums out.
+    for (int pass = 0; pass < 2; ++pass) {
+        int effective = 0;
+        int sum = 0;
+        for (int column = 0; column <= table->absoluteColumnOf(table->effectiveColumnCount()) + 1; ++column) {
+            while (effective < table->effectiveColumnCount() && sum < column)
+                sum += table->spanOfColumn(effective++);
+            QCOMPARE(table->effectiveIndexOf(column), column <= sum ? effective : table->effectiveColumnCount());
+        }
+    }
 }
 
 QTEST_MAIN(TableGridTest)
