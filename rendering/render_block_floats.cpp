@@ -32,6 +32,15 @@ int clearOf(const RenderObject* object)
     return object->style() ? object->style()->clear() : 0;
 }
 
+// Most blocks that hold floats hold one or two: a walk of a list this short costs less than
+// building and asking the index, and gives what the index gives, a walk in list order.
+constexpr int kFloatsWithoutIndex = 8;
+
+bool walkedWithoutIndex(const FloatList& list)
+{
+    return list.size() <= kFloatsWithoutIndex;
+}
+
 } // namespace
 
 // What a block looks up in its float list, kept beside it. The boxes held follow every change to
@@ -146,6 +155,11 @@ const FloatEntry* RenderBlock::floatEdgeAt(bool rightSide, int y, int fixedEdge,
     };
 
     const FloatList& list = *m_floatList;
+    if (walkedWithoutIndex(list)) {
+        for (int position = 0; position < list.size(); ++position)
+            consider(list.at(position), position);
+        return best;
+    }
     const FloatIndex& index = indexPlacedFloats();
     const int side = rightSide ? 1 : 0;
     for (quint32 levels = index.usedLevels[side]; levels; levels &= levels - 1) {
@@ -224,8 +238,10 @@ void RenderBlock::unregisterFloat(RenderObject* object)
             break;
         }
     }
-    m_floatIndex->boxes.remove(object);
-    m_floatIndex->forgetPositions();
+    if (m_floatIndex) {
+        m_floatIndex->boxes.remove(object);
+        m_floatIndex->forgetPositions();
+    }
 }
 
 void RenderBlock::placePendingFloats()
@@ -451,6 +467,13 @@ int RenderBlock::floatBottom(int side) const
     if (!m_floatList)
         return 0;
     const FloatList& list = *m_floatList;
+    if (walkedWithoutIndex(list)) {
+        for (const FloatEntry* entry : list) {
+            if (side == ClearBoth || (side == ClearRight) == entry->rightSide())
+                bottom = qMax(bottom, entry->bottomY);
+        }
+        return bottom;
+    }
     const FloatIndex& index = indexPlacedFloats();
     if (side == ClearBoth || side != ClearRight)
         bottom = qMax(bottom, index.bottoms[0]);
@@ -502,7 +525,16 @@ void RenderBlock::applyPendingClear()
 
 bool RenderBlock::holdsFloat(RenderObject* object) const
 {
-    return m_floatList && floatIndex().boxes.contains(object);
+    if (!m_floatList)
+        return false;
+    if (!m_floatIndex && walkedWithoutIndex(*m_floatList)) {
+        for (const FloatEntry* entry : *m_floatList) {
+            if (entry->floatBox == object)
+                return true;
+        }
+        return false;
+    }
+    return floatIndex().boxes.contains(object);
 }
 
 bool RenderBlock::floatsOverhang() const

@@ -427,6 +427,10 @@ int RenderTable::effectiveIndexOf(int column) const
 {
     if (column <= 0)
         return 0;
+    // The sums never fall, so an entry already worked out that is the first to reach the column is
+    // what the search would find; in a table whose spans are all one, every entry is.
+    if (column < m_columnStarts.size() && m_columnStarts.at(column) >= column && m_columnStarts.at(column - 1) < column)
+        return column;
     const int count = m_effectiveColumns.size();
     absoluteColumnOf(count);
     // Spans are never negative, so the sums never fall: the first entry past 0 to reach it.
@@ -819,22 +823,58 @@ RenderTableCell* RenderTable::adjacentCellAbove(const RenderTableCell* cell) con
 {
     refreshIfDirty();
     RenderTableSection* section = cell ? cell->section() : nullptr;
-    if (!section)
-        return nullptr;
-    const int column = effectiveIndexOf(cell->firstColumn());
-    if (cell->firstRow() > 0)
-        return cellInRow(section, cell->firstRow() - 1, column);
-    RenderTableSection* before = sectionBefore(section, true);
-    return before ? cellInRow(before, before->rowCount() - 1, column) : nullptr;
+    return section ? cellAbove(section, cell, effectiveIndexOf(cell->firstColumn())) : nullptr;
 }
 
 RenderTableCell* RenderTable::adjacentCellBelow(const RenderTableCell* cell) const
 {
     refreshIfDirty();
     RenderTableSection* section = cell ? cell->section() : nullptr;
+    return section ? cellBelow(section, cell, effectiveIndexOf(cell->firstColumn())) : nullptr;
+}
+
+RenderTableCell* RenderTable::adjacentCellBefore(const RenderTableCell* cell) const
+{
+    refreshIfDirty();
+    RenderTableSection* section = cell ? cell->section() : nullptr;
+    return section ? cellBefore(section, cell, effectiveIndexOf(cell->firstColumn())) : nullptr;
+}
+
+RenderTableCell* RenderTable::adjacentCellAfter(const RenderTableCell* cell) const
+{
+    refreshIfDirty();
+    RenderTableSection* section = cell ? cell->section() : nullptr;
+    return section ? cellAfter(section, cell, effectiveIndexOf(cell->firstColumn() + cell->spannedColumns())) : nullptr;
+}
+
+RenderTable::CellNeighbours RenderTable::neighboursOf(const RenderTableCell* cell) const
+{
+    CellNeighbours found;
+    refreshIfDirty();
+    RenderTableSection* section = cell ? cell->section() : nullptr;
     if (!section)
-        return nullptr;
+        return found;
     const int column = effectiveIndexOf(cell->firstColumn());
+    found.endColumn = effectiveIndexOf(cell->firstColumn() + cell->spannedColumns());
+    found.above = cellAbove(section, cell, column);
+    found.below = cellBelow(section, cell, column);
+    found.before = cellBefore(section, cell, column);
+    found.after = cellAfter(section, cell, found.endColumn);
+    return found;
+}
+
+RenderTableCell* RenderTable::cellAbove(
+    const RenderTableSection* section, const RenderTableCell* cell, int column) const
+{
+    if (cell->firstRow() > 0)
+        return cellInRow(section, cell->firstRow() - 1, column);
+    RenderTableSection* before = sectionBefore(section, true);
+    return before ? cellInRow(before, before->rowCount() - 1, column) : nullptr;
+}
+
+RenderTableCell* RenderTable::cellBelow(
+    const RenderTableSection* section, const RenderTableCell* cell, int column) const
+{
     const int below = cell->firstRow() + cell->spannedRows();
     if (below < section->rowCount())
         return cellInRow(section, below, column);
@@ -842,31 +882,27 @@ RenderTableCell* RenderTable::adjacentCellBelow(const RenderTableCell* cell) con
     return after ? cellInRow(after, 0, column) : nullptr;
 }
 
-RenderTableCell* RenderTable::adjacentCellBefore(const RenderTableCell* cell) const
+RenderTableCell* RenderTable::cellBefore(
+    const RenderTableSection* section, const RenderTableCell* cell, int column) const
 {
-    refreshIfDirty();
-    RenderTableSection* section = cell ? cell->section() : nullptr;
-    if (!section || cell->firstColumn() < 1 || cell->firstRow() < 0 || cell->firstRow() >= section->rowCount())
+    if (cell->firstColumn() < 1 || cell->firstRow() < 0 || cell->firstRow() >= section->rowCount())
         return nullptr;
     const QVector<TableSlot>& rowSlots = section->rowEntry(cell->firstRow()).cellSlots;
-    int column = effectiveIndexOf(cell->firstColumn()) - 1;
-    column = qMin(column, rowSlots.size() - 1);
+    column = qMin(column - 1, rowSlots.size() - 1);
     while (column > 0 && rowSlots.at(column).isCovered())
         --column;
     return column >= 0 ? rowSlots.at(column).cell() : nullptr;
 }
 
-RenderTableCell* RenderTable::adjacentCellAfter(const RenderTableCell* cell) const
+RenderTableCell* RenderTable::cellAfter(
+    const RenderTableSection* section, const RenderTableCell* cell, int endColumn) const
 {
-    refreshIfDirty();
-    RenderTableSection* section = cell ? cell->section() : nullptr;
-    if (!section || cell->firstRow() < 0 || cell->firstRow() >= section->rowCount())
+    if (cell->firstRow() < 0 || cell->firstRow() >= section->rowCount())
         return nullptr;
-    const int column = effectiveIndexOf(cell->firstColumn() + cell->spannedColumns());
     const QVector<TableSlot>& rowSlots = section->rowEntry(cell->firstRow()).cellSlots;
-    if (column >= rowSlots.size())
+    if (endColumn >= rowSlots.size())
         return nullptr;
-    return rowSlots.at(column).cell();
+    return rowSlots.at(endColumn).cell();
 }
 
 void RenderTable::paint(PaintInfo& info, int tx, int ty)

@@ -89,6 +89,16 @@ public:
     RenderTableCell* adjacentCellBelow(const RenderTableCell* cell) const;
     RenderTableCell* adjacentCellBefore(const RenderTableCell* cell) const;
     RenderTableCell* adjacentCellAfter(const RenderTableCell* cell) const;
+    // All four at once, as resolving a cell's collapsed borders wants them: the section and the
+    // effective columns are found once. `endColumn` is the effective column the cell ends before.
+    struct CellNeighbours {
+        RenderTableCell* above = nullptr;
+        RenderTableCell* below = nullptr;
+        RenderTableCell* before = nullptr;
+        RenderTableCell* after = nullptr;
+        int endColumn = 0;
+    };
+    CellNeighbours neighboursOf(const RenderTableCell* cell) const;
 
     TableLayout* layoutAlgorithm() const { return m_layoutAlgorithm.get(); }
     // The border value painted in the collapsed-border phase; null outside it.
@@ -113,6 +123,12 @@ private:
     int targetHeight(int contentTop, int bottomSpace, int sectionSum);
     void collectSectionsInOrder(QVector<RenderTableSection*>& sections) const;
     RenderTableCell* cellInRow(const RenderTableSection* section, int row, int column) const;
+    // The neighbours of a cell of `section` whose first effective column is `column` (or, for
+    // the cell after, the effective column it ends before).
+    RenderTableCell* cellAbove(const RenderTableSection* section, const RenderTableCell* cell, int column) const;
+    RenderTableCell* cellBelow(const RenderTableSection* section, const RenderTableCell* cell, int column) const;
+    RenderTableCell* cellBefore(const RenderTableSection* section, const RenderTableCell* cell, int column) const;
+    RenderTableCell* cellAfter(const RenderTableSection* section, const RenderTableCell* cell, int endColumn) const;
 
     QVector<EffectiveColumn> m_effectiveColumns;
     // Entry i: the sum of the spans of effective columns [0, i), worked out as far as asked and

@@ -393,10 +393,25 @@ RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
     return t;
 }
 
+// What resolveInlineSide reads of the neighbours, for one side alone.
+RenderTable::CellNeighbours inlineNeighbours(const RenderTableCell* cell, const RenderTable* t, bool towardStart)
+{
+    RenderTable::CellNeighbours neighbours;
+    if (!t)
+        return neighbours;
+    if (towardStart)
+        neighbours.before = t->adjacentCellBefore(cell);
+    else
+        neighbours.after = t->adjacentCellAfter(cell);
+    neighbours.endColumn = t->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns());
+    return neighbours;
+}
+
 // The left or right side. `towardStart` says whether the side faces the lower column numbers,
 // which is the left side in a left-to-right table and the right side in a right-to-left one.
-// `t` is what tableWithCurrentGrids gave for the cell.
-ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t, RenderStyle::Side side, bool towardStart)
+// `t` is what tableWithCurrentGrids gave for the cell, `neighbours` what it finds for the cell.
+ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t,
+    const RenderTable::CellNeighbours& neighbours, RenderStyle::Side side, bool towardStart)
 {
     BorderContest contest(borderOf(cell, side));
     if (!t)
@@ -404,9 +419,10 @@ ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t, Re
     const RenderStyle::Side facing = oppositeOf(side);
     const int first = cell->firstColumn();
     const int last = first + qMax(1, cell->spannedColumns()) - 1;
-    const bool atEdge = towardStart ? first == 0 : t->effectiveIndexOf(last + 1) >= t->effectiveColumnCount();
+    const int end = cell->spannedColumns() > 0 ? neighbours.endColumn : t->effectiveIndexOf(last + 1);
+    const bool atEdge = towardStart ? first == 0 : end >= t->effectiveColumnCount();
 
-    RenderTableCell* neighbour = towardStart ? t->adjacentCellBefore(cell) : t->adjacentCellAfter(cell);
+    RenderTableCell* neighbour = towardStart ? neighbours.before : neighbours.after;
     if (neighbour) {
         contest.offer(neighbour, facing, 6);
     } else if (atEdge) {
@@ -468,17 +484,17 @@ RenderTableRow* lastRowObjectOf(const RenderTableSection* section)
 
 ResolvedBorder RenderTableCell::resolveTopBorder() const
 {
-    return resolveTopBorderIn(tableWithCurrentGrids(this));
+    RenderTable* t = tableWithCurrentGrids(this);
+    return resolveTopBorderIn(t, t ? t->adjacentCellAbove(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t) const
+ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t, RenderTableCell* above) const
 {
     BorderContest contest(borderOf(this, RenderStyle::TopSide));
     RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
-    RenderTableCell* above = t->adjacentCellAbove(this);
     contest.offer(above, RenderStyle::BottomSide, 6);
     contest.offer(row(), RenderStyle::TopSide, 5);
     if (above) {
@@ -497,17 +513,17 @@ ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t) const
 
 ResolvedBorder RenderTableCell::resolveBottomBorder() const
 {
-    return resolveBottomBorderIn(tableWithCurrentGrids(this));
+    RenderTable* t = tableWithCurrentGrids(this);
+    return resolveBottomBorderIn(t, t ? t->adjacentCellBelow(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t) const
+ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t, RenderTableCell* below) const
 {
     BorderContest contest(borderOf(this, RenderStyle::BottomSide));
     RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
-    RenderTableCell* below = t->adjacentCellBelow(this);
     contest.offer(below, RenderStyle::TopSide, 6);
     contest.offer(row(), RenderStyle::BottomSide, 5);
     if (below)
@@ -521,12 +537,14 @@ ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t) const
 
 ResolvedBorder RenderTableCell::resolveLeftBorder(bool rightToLeft) const
 {
-    return resolveInlineSide(this, tableWithCurrentGrids(this), RenderStyle::LeftSide, !rightToLeft);
+    RenderTable* t = tableWithCurrentGrids(this);
+    return resolveInlineSide(this, t, inlineNeighbours(this, t, !rightToLeft), RenderStyle::LeftSide, !rightToLeft);
 }
 
 ResolvedBorder RenderTableCell::resolveRightBorder(bool rightToLeft) const
 {
-    return resolveInlineSide(this, tableWithCurrentGrids(this), RenderStyle::RightSide, rightToLeft);
+    RenderTable* t = tableWithCurrentGrids(this);
+    return resolveInlineSide(this, t, inlineNeighbours(this, t, rightToLeft), RenderStyle::RightSide, rightToLeft);
 }
 
 void RenderTableCell::resolveCollapsedWidths() const
@@ -536,10 +554,13 @@ void RenderTableCell::resolveCollapsedWidths() const
     RenderTable* t = tableWithCurrentGrids(this);
     const RenderTable* own = table();
     const bool rtl = own && own->style() && own->style()->rightToLeft();
-    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t));
-    m_collapsedWidths[CollapsedBottom] = collapsedWidth(resolveBottomBorderIn(t));
-    m_collapsedWidths[CollapsedLeft] = collapsedWidth(resolveInlineSide(this, t, RenderStyle::LeftSide, !rtl));
-    m_collapsedWidths[CollapsedRight] = collapsedWidth(resolveInlineSide(this, t, RenderStyle::RightSide, rtl));
+    const RenderTable::CellNeighbours neighbours = t ? t->neighboursOf(this) : RenderTable::CellNeighbours();
+    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t, neighbours.above));
+    m_collapsedWidths[CollapsedBottom] = collapsedWidth(resolveBottomBorderIn(t, neighbours.below));
+    m_collapsedWidths[CollapsedLeft]
+        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::LeftSide, !rtl));
+    m_collapsedWidths[CollapsedRight]
+        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::RightSide, rtl));
     m_collapsedEpoch = s_collapsedBordersEpoch;
     m_collapsedKnown = 0xf;
 }

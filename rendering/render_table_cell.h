@@ -111,9 +111,9 @@ private:
     enum CollapsedSide { CollapsedTop, CollapsedBottom, CollapsedLeft, CollapsedRight };
     int collapsedSideWidth(CollapsedSide side) const;
     void resolveCollapsedWidths() const;
-    // The sides with `t` as tableWithCurrentGrids gave it.
-    ResolvedBorder resolveTopBorderIn(RenderTable* t) const;
-    ResolvedBorder resolveBottomBorderIn(RenderTable* t) const;
+    // The sides with `t` as tableWithCurrentGrids gave it and the neighbour it finds on that side.
+    ResolvedBorder resolveTopBorderIn(RenderTable* t, RenderTableCell* above) const;
+    ResolvedBorder resolveBottomBorderIn(RenderTable* t, RenderTableCell* below) const;
     void markGridDirty();
 
     static quint64 s_collapsedBordersEpoch;

@@ -291,6 +291,17 @@ void FloatsTest::edgesMatchAWalkOfTheList_data()
                        .arg(20 + i % 4 * 15)
                        .arg(1 + i % 6 * 7);
     QTest::newRow("many small floats of both sides") << stacked;
+    // A short list is walked and a long one asked through its index: with the first float and the
+    // span these lists hold eight and nine entries, and taking the first float out crosses over.
+    for (int count : {6, 7}) {
+        QString around;
+        for (int i = 0; i < count; ++i)
+            around += QStringLiteral("<div style='float: %1; width: %2px; height: %3px'></div>")
+                          .arg(QLatin1String(i % 2 ? "left" : "right"))
+                          .arg(15 + i * 5)
+                          .arg(8 + i % 3 * 11);
+        QTest::newRow(qPrintable(QStringLiteral("%1 entries in the list").arg(count + 2))) << around;
+    }
     QTest::newRow("tall float beside short ones") << "<div style='float: left; width: 30px; height: 5000px'></div>"
                                                      "<div style='float: left; width: 30px; height: 3px'></div>"
                                                      "<div style='float: right; width: 40px; height: 2000px'></div>"

@@ -29,6 +29,8 @@ private slots:
     void spanChangeMarksGridDirty();
     void columnModel();
     void neighbours();
+    void neighboursAtOnce_data();
+    void neighboursAtOnce();
 };
 
 void TableGridTest::grid_data()
@@ -252,6 +254,65 @@ void TableGridTest::neighbours()
     QCOMPARE(table->sectionBefore(a->section(), true), table->headSection());
     QCOMPARE(table->sectionBefore(table->headSection(), false), nullptr);
     QCOMPARE(table->sectionAfter(a->section(), false), nullptr);
+}
+
+void TableGridTest::neighboursAtOnce_data()
+{
+    QTest::addColumn<QString>("markup");
+
+    QTest::newRow("sections, an empty body and a column span")
+        << "<table id=t><thead><tr><td><td></thead><tbody></tbody>"
+           "<tbody><tr><td colspan=2><td><tr><td><td><td></tbody></table>";
+    QTest::newRow("row and column spans cross")
+        << "<table id=t><tr><td rowspan=2><td colspan=2><td><tr><td><td rowspan=3 colspan=2><tr><td><td>"
+           "<tr><td colspan=4></table>";
+    QTest::newRow("short rows and a span past the last column")
+        << "<table id=t><tr><td><tr><td><td colspan=3><tr><td colspan=0><td></table>";
+    QTest::newRow("a foot section written first") << "<table id=t><tfoot><tr><td><td colspan=2></tfoot>"
+                                                     "<tbody><tr><td colspan=2><td></tbody><thead><tr><td></table>";
+}
+
+void TableGridTest::neighboursAtOnce()
+{
+    QFETCH(QString, markup);
+    TestTableLayoutScope layout;
+    RenderPage page(standards + markup);
+    page.root()->layout();
+    RenderTable* table = tableById(page, QStringLiteral("t"));
+    QVERIFY(table);
+    int cells = 0;
+    for (orvel::RenderObject* child = table->firstChild(); child; child = child->nextSibling()) {
+        if (!child->isTableSectionObject())
+            continue;
+        const auto* section = static_cast<RenderTableSection*>(child);
+        for (int r = 0; r < section->rowCount(); ++r) {
+            for (const orvel::TableSlot& slot : section->rowEntry(r).cellSlots) {
+                RenderTableCell* cell = slot.isCovered() ? nullptr : slot.cell();
+                if (!cell || cell->firstRow() != r)
+                    continue;
+                ++cells;
+                const RenderTable::CellNeighbours found = table->neighboursOf(cell);
+                QCOMPARE(found.above, table->adjacentCellAbove(cell));
+                QCOMPARE(found.below, table->adjacentCellBelow(cell));
+                QCOMPARE(found.before, table->adjacentCellBefore(cell));
+                QCOMPARE(found.after, table->adjacentCellAfter(cell));
+                QCOMPARE(found.endColumn, table->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns()));
+            }
+        }
+    }
+    QVERIFY(cells > 3);
+
+    // The effective columns the lookups start from, against the sums counted one by one; asked
+    // twice, since the first asks work the sums out.
+    for (int pass = 0; pass < 2; ++pass) {
+        int effective = 0;
+        int sum = 0;
+        for (int column = 0; column <= table->absoluteColumnOf(table->effectiveColumnCount()) + 1; ++column) {
+            while (effective < table->effectiveColumnCount() && sum < column)
+                sum += table->spanOfColumn(effective++);
+            QCOMPARE(table->effectiveIndexOf(column), column <= sum ? effective : table->effectiveColumnCount());
+        }
+    }
 }
 
 QTEST_MAIN(TableGridTest)
