@@ -332,6 +332,14 @@ void ElementImpl::attributeIdChanged(quint32 id)
     RestyleTracker* tracker = doc->restyleTracker();
     if (!tracker)
         return;
+    // An element the parser has just made, its attributes set before it is put into the tree: with no box the
+    // marks below would only count a change of the style input, counted above, and with no parent there is no
+    // sibling to tell. The flag stays, as the element may yet meet a recalculation before it is attached.
+    if (!attached() && !parentNode()) {
+        if (tracker->isAttributeUsed(id, RestyleTracker::Ancestor))
+            setFlag(ChangedAscendentAttributeFlag, true);
+        return;
+    }
     if (tracker->isAttributeUsed(id, RestyleTracker::Subject))
         setChanged(true);
     if (tracker->isAttributeUsed(id, RestyleTracker::Ancestor)) {

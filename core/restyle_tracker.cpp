@@ -38,11 +38,6 @@ bool RestatedAttributeScope::take(const NodeImpl* element, quint32 attributeId)
 
 namespace {
 
-unsigned attributeBit(quint32 attributeId)
-{
-    return unsigned((quint64(attributeId) * 257) % 512);
-}
-
 bool validKind(int kind)
 {
     return kind >= 0 && kind < 5;
@@ -240,16 +235,8 @@ void RestyleTracker::markAttributeUse(quint32 attributeId, int position)
 {
     if (position < 0 || position > 2)
         return;
-    const unsigned bit = attributeBit(attributeId);
+    const unsigned bit = attributeBitOf(attributeId);
     m_attributes[position][bit / 64] |= quint64(1) << (bit % 64);
-}
-
-bool RestyleTracker::isAttributeUsed(quint32 attributeId, int position) const
-{
-    if (position < 0 || position > 2)
-        return false;
-    const unsigned bit = attributeBit(attributeId);
-    return m_attributes[position][bit / 64] & (quint64(1) << (bit % 64));
 }
 
 } // namespace DOM

@@ -85,7 +85,14 @@ public:
     bool isEmpty() const { return !m_recorded || holdsNoRecord(); }
 
     void markAttributeUse(quint32 attributeId, int position);
-    bool isAttributeUsed(quint32 attributeId, int position) const;
+    // Inline: asked for each attribute every element of a rendered document is given, by the parser mostly.
+    bool isAttributeUsed(quint32 attributeId, int position) const
+    {
+        if (position < 0 || position > 2)
+            return false;
+        const unsigned bit = attributeBitOf(attributeId);
+        return m_attributes[position][bit / 64] & (quint64(1) << (bit % 64));
+    }
 
     using NodeList = QVarLengthArray<NodeImpl*, 256>;
     // The dependents of node for kind, in the order parent, node itself, children, stored elements. A child that
@@ -153,6 +160,8 @@ private:
     bool m_recorded = false;
     QHash<NodeImpl*, Dependees> m_reverse;
     quint64 m_dependentFilter[dependentFilterBits / 64] = {};
+    // An attribute name's bit in each row of m_attributes.
+    static unsigned attributeBitOf(quint32 attributeId) { return unsigned((quint64(attributeId) * 257) % 512); }
     quint64 m_attributes[3][8] = {};
 };
 

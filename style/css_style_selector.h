@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <array>
@@ -474,8 +475,9 @@ private:
         quint16 tag;
         quint16 tagNamespace;
         QString id;
-        // Held only as keys: the frame may outlive the element's class list.
-        std::vector<DOM::DOMStringImpl*> classes;
+        // Held only as keys: the frame may outlive the element's class list. Most elements have a few classes or
+        // none: they fit in the frame, which is made for every element with children and soon dropped again.
+        QVarLengthArray<DOM::DOMStringImpl*, 4> classes;
         // The ancestry the frame ends (see m_ancestries).
         qint32 ancestry = -1;
         // One bit per attribute name (by its low bits) that this element or one above it has: worked out when a

@@ -267,12 +267,14 @@ qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)
     const qint32 found = m_ancestrySlots.find(hash, [&](qint32 entry) {
         const Ancestry& known = m_ancestries[size_t(entry)];
         return known.above == above && known.tag == frame.tag && known.tagNamespace == frame.tagNamespace
-            && (frame.id.isNull() ? known.id.isNull() : known.id == frame.id) && known.classes == frame.classes;
+            && (frame.id.isNull() ? known.id.isNull() : known.id == frame.id)
+            && std::equal(known.classes.begin(), known.classes.end(), frame.classes.begin(), frame.classes.end());
     });
     if (found >= 0)
         return found;
     const qint32 ancestry = qint32(m_ancestries.size());
-    m_ancestries.push_back(Ancestry {above, frame.tag, frame.tagNamespace, frame.id, frame.classes});
+    m_ancestries.push_back(Ancestry {above, frame.tag, frame.tagNamespace, frame.id,
+        std::vector<DOM::DOMStringImpl*>(frame.classes.begin(), frame.classes.end())});
     m_ancestrySlots.insert(hash, ancestry);
     return ancestry;
 }

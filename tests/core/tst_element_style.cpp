@@ -64,6 +64,8 @@ private slots:
     void attributeChangesAndRestyleFlags();
     void ancestorAttributeForcesChildren();
     void attachTakesUpEarlierAttributeMarks();
+    void looseElementAttributeMarks_data();
+    void looseElementAttributeMarks();
     void displayNoneRootGetsABlock();
     void resolvedStyleWithoutRenderer();
     void childAllowedByContentModel();
@@ -292,6 +294,41 @@ void TestElementStyle::attachTakesUpEarlierAttributeMarks()
     page.body->appendChild(element, code);
     QVERIFY(element->attached());
     QVERIFY(!element->flag(NodeImpl::ChangedAscendentAttributeFlag));
+    element->deref();
+}
+
+void TestElementStyle::looseElementAttributeMarks_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("ancestorMark");
+    QTest::newRow("subject") << int(RestyleTracker::Subject) << false;
+    QTest::newRow("ancestor") << int(RestyleTracker::Ancestor) << true;
+    QTest::newRow("sibling") << int(RestyleTracker::Sibling) << false;
+}
+
+// An element made outside the tree in a rendered document, as the parser makes them, gets its attributes with
+// nothing to mark but the mark its children need and the change of the style input.
+void TestElementStyle::looseElementAttributeMarks()
+{
+    QFETCH(int, position);
+    QFETCH(bool, ancestorMark);
+    RenderedDocument page;
+    const quint32 used = attributeId(QStringLiteral("data-used"));
+    page.document->restyleTracker()->markAttributeUse(used, position);
+    DocumentImpl::updateDocumentsRendering();
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    const quint16 id = names->addName(DOMString("e"), NameIdTable::Exact);
+    auto* element = new XMLElementImpl(page.document.get(), xhtmlNamespace, id, emptyPrefix);
+    names->derefId(id);
+    element->ref();
+    const quint64 version = page.document->styleInputVersion();
+    const int changedNodes = page.document->changedNodeCount();
+    int code = 0;
+    element->setAttribute(DOMString("data-used"), DOMString("1"), code);
+    QVERIFY(page.document->styleInputVersion() != version);
+    QCOMPARE(element->flag(NodeImpl::ChangedAscendentAttributeFlag), ancestorMark);
+    QVERIFY(!element->changed());
+    QCOMPARE(page.document->changedNodeCount(), changedNodes);
     element->deref();
 }
 

@@ -890,6 +890,12 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << "<div class=a><div><p id=a>1</p></div></div><div><div><p id=c>2</p></div></div>"
            "<div id=b><div><p id=e>3</p></div></div><div id=d><div><p id=f>4</p></div></div>"
         << "a e";
+    // Parents alike in their first classes and told apart by a later one, past those a frame holds in place.
+    QTest::newRow("ancestors with many classes")
+        << false << ".f6 > p, .g5 p"
+        << "<div class='a b c d e f6'><p id=a>1</p></div><div class='a b c d e f7'><p id=b>2</p></div>"
+           "<div class='a b c d g5'><section><p id=c>3</p></section></div><div class='a b c d e'><p id=d>4</p></div>"
+        << "a c";
     QTest::newRow("a child of a child") << false << "div.k > ul > li"
                                         << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
                                         << "a";
