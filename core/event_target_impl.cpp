@@ -60,6 +60,9 @@ ListenerEntry::~ListenerEntry()
 
 EventTargetImpl::~EventTargetImpl()
 {
+    // Nearly every node of a document that goes has no listener at all.
+    if (!m_listeners)
+        return;
     releaseAttributeListeners(m_listeners);
     delete m_listeners;
 }

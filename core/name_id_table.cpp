@@ -67,10 +67,10 @@ NameIdTable::~NameIdTable()
 
 void NameIdTable::growEntriesTo(int needed)
 {
-    if (needed <= m_entries.capacity())
+    if (std::size_t(needed) <= m_entries.capacity())
         return;
-    const int capacity = m_entries.capacity();
-    m_entries.reserve(std::max({16, capacity + capacity / 4 + 1, needed}));
+    const int capacity = int(m_entries.capacity());
+    m_entries.reserve(std::size_t(std::max({16, capacity + capacity / 4 + 1, needed})));
 }
 
 quint16 NameIdTable::addName(DOMStringImpl* name, CaseMode mode)
@@ -105,9 +105,9 @@ quint16 NameIdTable::addName(DOMStringImpl* name, CaseMode mode)
             id = quint16(m_freeIds.takeLast() & 0xFFFF);
             m_entries[id].name = stored;
         } else if (unsigned(m_entries.size()) < maxEntries) {
-            growEntriesTo(m_entries.size() + 1);
+            growEntriesTo(int(m_entries.size()) + 1);
             id = quint16(m_entries.size());
-            m_entries.append(Entry {0, stored});
+            m_entries.push_back(Entry {0, stored});
         } else {
             if (stored)
                 stored->deref();
@@ -116,7 +116,7 @@ quint16 NameIdTable::addName(DOMStringImpl* name, CaseMode mode)
                 // Every refused name shares this one entry, so holders of 0xFFFF see a stable text.
                 m_hasFallback = true;
                 growEntriesTo(int(noId) + 1);
-                m_entries.resize(int(noId) + 1);
+                m_entries.resize(std::size_t(noId) + 1);
                 DOMStringImpl* fallback = new DOMStringImpl("_orvel_fallback");
                 fallback->ref();
                 m_entries[noId] = Entry {1, fallback};
@@ -135,7 +135,7 @@ quint16 NameIdTable::addName(DOMStringImpl* name, CaseMode mode)
 
 void NameIdTable::releaseId(quint16 id)
 {
-    if (id == noId || id >= unsigned(m_entries.size()))
+    if (id == noId || id >= m_entries.size())
         return;
     g_caseMode = Exact;
     Entry& entry = m_entries[id];
@@ -153,9 +153,9 @@ void NameIdTable::releaseId(quint16 id)
 
 void NameIdTable::setEntry(quint16 id, DOMStringImpl* name)
 {
-    if (id >= unsigned(m_entries.size())) {
+    if (id >= m_entries.size()) {
         growEntriesTo(id + 1);
-        m_entries.resize(id + 1);
+        m_entries.resize(std::size_t(id) + 1);
     }
     Entry& entry = m_entries[id];
     if (name)

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <vector>
+
 namespace DOM {
 
 // Maps name texts to 16-bit ids and back, with a reference count per id. Ids whose count
@@ -41,12 +43,9 @@ public:
         if (--m_entries[id].refCount <= 0)
             releaseId(id);
     }
-    DOMStringImpl* nameImplOf(quint16 id) const
-    {
-        return id < unsigned(m_entries.size()) ? m_entries[id].name : nullptr;
-    }
+    DOMStringImpl* nameImplOf(quint16 id) const { return id < m_entries.size() ? m_entries[id].name : nullptr; }
     DOMString nameOf(quint16 id) const { return DOMString(nameImplOf(id)); }
-    int refCount(quint16 id) const { return id < unsigned(m_entries.size()) ? m_entries[id].refCount : 0; }
+    int refCount(quint16 id) const { return id < m_entries.size() ? m_entries[id].refCount : 0; }
     unsigned entryCount() const { return unsigned(m_entries.size()); }
 
     void setFixedName(quint16 id, DOMStringImpl* name);
@@ -69,7 +68,9 @@ private:
     void growEntriesTo(int needed);
 
     QVector<quint32> m_freeIds;
-    QVector<Entry> m_entries;
+    // A standard vector: every reference taken or let go indexes it, and a shared container's
+    // write access would ask each time whether it must detach first.
+    std::vector<Entry> m_entries;
     QHash<Key, quint16> m_names;
     bool m_hasFallback = false;
 };
