@@ -52,9 +52,14 @@ void RenderListItem::setStyle(RenderStyle* newStyle)
     RenderArena* arena = renderArena();
     if (!style() || !arena)
         return;
-    auto* markerStyle = new RenderStyle();
-    markerStyle->inheritFrom(style());
-    markerStyle->ref();
+    RenderStyle* markerStyle = markerStyleOfSibling();
+    if (markerStyle) {
+        markerStyle->ref();
+    } else {
+        markerStyle = new RenderStyle();
+        markerStyle->inheritFrom(style());
+        markerStyle->ref();
+    }
     if (!needsMarker(markerStyle)) {
         if (m_markerObject) {
             RenderListMarker* marker = m_markerObject;
@@ -72,6 +77,30 @@ void RenderListItem::setStyle(RenderStyle* newStyle)
         m_markerObject->setStyle(markerStyle);
     }
     markerStyle->deref();
+}
+
+RenderStyle* RenderListItem::markerStyleOfSibling() const
+{
+    // The items of a list follow one another with little more than white space between them; an item further back is
+    // not looked for.
+    constexpr int searched = 3;
+    const DOM::NodeImpl* own = isAnonymous() ? nullptr : node();
+    int steps = 0;
+    for (const DOM::NodeImpl* n = own ? own->previousSibling() : nullptr; n && steps < searched;
+         n = n->previousSibling(), ++steps) {
+        const RenderObject* r = n->renderer();
+        if (!r || r->isTextObject())
+            continue;
+        if (!r->isListItemObject())
+            return nullptr;
+        // The sibling made its marker's style from the style it holds, when it took that style.
+        const RenderListMarker* marker = static_cast<const RenderListItem*>(r)->markerObject();
+        const RenderStyle* siblingStyle = r->style();
+        if (!marker || !marker->style() || !siblingStyle || !siblingStyle->inheritsIdenticallyTo(*style()))
+            return nullptr;
+        return marker->style();
+    }
+    return nullptr;
 }
 
 void RenderListItem::computeMinMaxWidths()

@@ -52,6 +52,12 @@ public:
     RenderBlock* findMarkerHolder(RenderObject* block) const;
 
 private:
+    // A marker's style is all inherited from its item, and one is made for every item: the style of the marker of the
+    // item just before, when that item passes on the very same flags and groups, is what a new one would be. It is
+    // shared, as no one writes a marker's style in place (its first setStyle settles the same stacking for every
+    // marker), and the item makes its marker's style again whenever it takes a style of its own.
+    RenderStyle* markerStyleOfSibling() const;
+
     RenderListMarker* m_markerObject = nullptr;
     CounterNode* m_listItemCounter = nullptr;
     int m_value = 0;

@@ -49,6 +49,8 @@ private slots:
     void numberWidthsInOtherFonts();
     void boundsAfterLayoutFitTheContent_data();
     void boundsAfterLayoutFitTheContent();
+    void markerStylesFollowTheirOwnItem_data();
+    void markerStylesFollowTheirOwnItem();
 };
 
 void ListMarkerTest::placement_data()
@@ -377,6 +379,57 @@ void ListMarkerTest::boundsAfterLayoutFitTheContent()
     li->RenderBlock::computeMinMaxWidths();
     QCOMPARE(minimum, li->minimumWidth());
     QCOMPARE(maximum, li->maximumWidth());
+}
+
+void ListMarkerTest::markerStylesFollowTheirOwnItem_data()
+{
+    // The items a, b and c of one list; a class given to b after a first layout (none: no change), and
+    // what each marker then shows, as "text/colour".
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("classOfB");
+    QTest::addColumn<QString>("expected");
+    const QString alike = QStringLiteral("<li id=a>a<li id=b>b<li id=c>c");
+    QTest::newRow("items alike") << alike << QString() << "1/black 2/black 3/black";
+    QTest::newRow("middle item of its own colour")
+        << "<li id=a>a<li id=b class=red>b<li id=c>c" << QString() << "1/black 2/red 3/black";
+    QTest::newRow("middle item of its own type")
+        << "<li id=a>a<li id=b class=roman>b<li id=c>c" << QString() << "1/black ii/black 3/black";
+    QTest::newRow("a comment and a paragraph between")
+        << "<li id=a class=red>a<!-- x --> <li id=b>b <p>p</p><li id=c class=red>c" << QString()
+        << "1/red 2/black 3/red";
+    QTest::newRow("a colour given later") << alike << "red"
+                                          << "1/black 2/red 3/black";
+    QTest::newRow("a type given later") << alike << "roman"
+                                        << "1/black ii/black 3/black";
+}
+
+// Items that inherit alike give their markers alike styles: a change to one item's style shows on its own marker
+// and on no other.
+void ListMarkerTest::markerStylesFollowTheirOwnItem()
+{
+    QFETCH(QString, items);
+    QFETCH(QString, classOfB);
+    QFETCH(QString, expected);
+    RenderPage page(
+        standards + "<ol>" + items + "</ol>", ".red { color: red } .roman { list-style-type: lower-roman }");
+    page.root()->layout();
+    if (!classOfB.isEmpty()) {
+        int code = 0;
+        page.byId(QStringLiteral("b"))->setAttribute(DOM::DOMString("class"), DOM::DOMString(classOfB), code);
+        page.document->updateRendering();
+        page.root()->layout();
+    }
+    QStringList shown;
+    for (const char* id : {"a", "b", "c"}) {
+        RenderListItem* li = item(page, QString::fromLatin1(id));
+        QVERIFY(li && li->markerObject() && li->markerObject()->style());
+        const QColor colour = li->markerObject()->style()->color();
+        const QString name = colour == QColor(Qt::red) ? QStringLiteral("red")
+            : colour == QColor(Qt::black)              ? QStringLiteral("black")
+                                                       : colour.name();
+        shown << li->markerObject()->markerText() + QLatin1Char('/') + name;
+    }
+    QCOMPARE(shown.join(QLatin1Char(' ')), expected);
 }
 
 QTEST_MAIN(ListMarkerTest)
