@@ -1475,8 +1475,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     RenderStyle* style = nullptr;
     if (found) {
-        style = forQuery ? found->second.copy->copyWithPseudoStyles()
-                         : found->second.handedOut->copySharingPseudoStyles();
+        if (forQuery)
+            style = found->second.copy->copyWithPseudoStyles();
+        else if (found->second.asIs)
+            style = found->second.handedOut;
+        else
+            style = found->second.handedOut->copySharingPseudoStyles();
     } else {
         if (memo && !memoMatchTaken)
             takeMemoMatch();
@@ -1877,8 +1881,29 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     kept.copy->ref();
     kept.handedOut = style->copySharingPseudoStyles();
     kept.handedOut->ref();
+    kept.asIs = handsOutAsIs(key.tag, *style);
     m_matchedStyleSlots.insert(key.hash, qint32(m_matchedStyles.size()));
     m_matchedStyles.emplace_back(std::move(key), kept);
+}
+
+bool CSSStyleSelector::handsOutAsIs(quint32 tag, const RenderStyle& style)
+{
+    // An inline box (or none) is never a table part nor the block a compact is laid out beside. A control or a
+    // marquee keeps its own render object whatever display a page gives it.
+    if (style.display() != RenderStyle::Inline && !style.isDisplayNone())
+        return false;
+    switch (tag) {
+    case DOM::ID_INPUT:
+    case DOM::ID_TEXTAREA:
+    case DOM::ID_SELECT:
+    case DOM::ID_BUTTON:
+    case DOM::ID_KEYGEN:
+    case DOM::ID_ISINDEX:
+    case DOM::ID_MARQUEE:
+        return false;
+    default:
+        return !style.hasElementContent();
+    }
 }
 
 void CSSStyleSelector::clearMatchedStyles()
