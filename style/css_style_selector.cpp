@@ -346,6 +346,7 @@ void CSSStyleSelector::setDocumentUrl(const QString& url)
     // Without a path the last "/" is the authority's and cutting there would lose the host.
     m_directoryUrl = slash > 0 && !file.path().isEmpty() ? m_fileUrl.left(slash + 1) : m_fileUrl;
     m_hostUrl = file.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath);
+    noteTidyBases();
 }
 
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
@@ -1555,8 +1556,9 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     key.ancestry = m_ancestorFrames.back().ancestry;
     key.tag = facts.id;
     key.attributeBits = facts.attributeBits;
-    // Only an HTML "a" is a link: the tag in the facts answers for every other element without a call.
-    if (facts.id != DOM::ID_A)
+    // Only an HTML "a" with an href is a link: the tag in the facts answers for every other element without a call,
+    // and their attribute bits for an "a" that only names a place.
+    if (facts.id != DOM::ID_A || !(facts.attributeBits & (quint64(1) << (DOM::localNamePart(DOM::ATTR_HREF) & 63))))
         m_subjectLinkState = NotALink;
     key.linkState = linkStateOfSubject(element);
     key.classes.clear();

@@ -399,6 +399,12 @@ private:
     QString m_hostUrl;
     QString m_directoryUrl;
     QString m_fileUrl;
+    // Whether the tidying of a link's address leaves each of the three bases alone, known with them: a page's
+    // links go back and forth between two of them.
+    bool m_hostUrlTidy = true;
+    bool m_directoryUrlTidy = true;
+    bool m_fileUrlTidy = true;
+    void noteTidyBases();
     CSSStyleSelectorList* m_defaultList = nullptr;
     CSSStyleSelectorList* m_quirksList = nullptr;
     CSSStyleSelectorList* m_presentationalList = nullptr;
