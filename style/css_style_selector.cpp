@@ -346,6 +346,7 @@ void CSSStyleSelector::setDocumentUrl(const QString& url)
     // Without a path the last "/" is the authority's and cutting there would lose the host.
     m_directoryUrl = slash > 0 && !file.path().isEmpty() ? m_fileUrl.left(slash + 1) : m_fileUrl;
     m_hostUrl = file.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath);
+    noteTidyBases();
 }
 
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
@@ -1475,8 +1476,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     RenderStyle* style = nullptr;
     if (found) {
-        style = forQuery ? found->second.copy->copyWithPseudoStyles()
-                         : found->second.handedOut->copySharingPseudoStyles();
+        if (forQuery)
+            style = found->second.copy->copyWithPseudoStyles();
+        else if (found->second.asIs)
+            style = found->second.handedOut;
+        else
+            style = found->second.handedOut->copySharingPseudoStyles();
     } else {
         if (memo && !memoMatchTaken)
             takeMemoMatch();
@@ -1551,8 +1556,9 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     key.ancestry = m_ancestorFrames.back().ancestry;
     key.tag = facts.id;
     key.attributeBits = facts.attributeBits;
-    // Only an HTML "a" is a link: the tag in the facts answers for every other element without a call.
-    if (facts.id != DOM::ID_A)
+    // Only an HTML "a" with an href is a link: the tag in the facts answers for every other element without a call,
+    // and their attribute bits for an "a" that only names a place.
+    if (facts.id != DOM::ID_A || !(facts.attributeBits & (quint64(1) << (DOM::localNamePart(DOM::ATTR_HREF) & 63))))
         m_subjectLinkState = NotALink;
     key.linkState = linkStateOfSubject(element);
     key.classes.clear();
@@ -1877,8 +1883,29 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     kept.copy->ref();
     kept.handedOut = style->copySharingPseudoStyles();
     kept.handedOut->ref();
+    kept.asIs = handsOutAsIs(key.tag, *style);
     m_matchedStyleSlots.insert(key.hash, qint32(m_matchedStyles.size()));
     m_matchedStyles.emplace_back(std::move(key), kept);
+}
+
+bool CSSStyleSelector::handsOutAsIs(quint32 tag, const RenderStyle& style)
+{
+    // An inline box (or none) is never a table part nor the block a compact is laid out beside. A control or a
+    // marquee keeps its own render object whatever display a page gives it.
+    if (style.display() != RenderStyle::Inline && !style.isDisplayNone())
+        return false;
+    switch (tag) {
+    case DOM::ID_INPUT:
+    case DOM::ID_TEXTAREA:
+    case DOM::ID_SELECT:
+    case DOM::ID_BUTTON:
+    case DOM::ID_KEYGEN:
+    case DOM::ID_ISINDEX:
+    case DOM::ID_MARQUEE:
+        return false;
+    default:
+        return !style.hasElementContent();
+    }
 }
 
 void CSSStyleSelector::clearMatchedStyles()

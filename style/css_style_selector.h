@@ -399,6 +399,12 @@ private:
     QString m_hostUrl;
     QString m_directoryUrl;
     QString m_fileUrl;
+    // Whether the tidying of a link's address leaves each of the three bases alone, known with them: a page's
+    // links go back and forth between two of them.
+    bool m_hostUrlTidy = true;
+    bool m_directoryUrlTidy = true;
+    bool m_fileUrlTidy = true;
+    void noteTidyBases();
     CSSStyleSelectorList* m_defaultList = nullptr;
     CSSStyleSelectorList* m_quirksList = nullptr;
     CSSStyleSelectorList* m_presentationalList = nullptr;
@@ -832,7 +838,15 @@ private:
         // style's own values, so it does the same to each equal one. Queries take copies of `copy` instead, as
         // they report what was worked out.
         RenderStyle* handedOut = nullptr;
+        // Whether `handedOut` itself goes to the elements that find it, instead of a copy: for a style that no
+        // render object changes in place once it holds it (see handsOutAsIs).
+        bool asIs = false;
     };
+    // Whether every render object an element of the tag may get from the style leaves it as it was given, or
+    // changes it only as it would change an equal one: a table part sets its display, a form control its
+    // background clip, a marquee its wrapping, a box holding replaced content its pseudo styles, and a block laid
+    // out beside a compact its line height.
+    static bool handsOutAsIs(quint32 tag, const RenderStyle& style);
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
     // The memo's last matched style when it is the one the element's key would find, without making the key.

@@ -15,7 +15,13 @@
 #include "platform/vessa/history_provider.h"
 #include "style/render_style.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orvel {
 
@@ -105,7 +111,17 @@ bool mayNeedTidying(const QString& url)
 // plain look at a link's few dozen characters.
 int firstSlash(const QChar* chars, int length)
 {
-    for (int i = 0; i < length; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // Eight characters a step: most links go to a fragment and hold no slash at all, so every one is looked at.
+    const __m128i slash = _mm_set1_epi16('/');
+    for (; i + 8 <= length; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        if (const uint found = uint(_mm_movemask_epi8(_mm_cmpeq_epi16(block, slash))))
+            return i + int(qCountTrailingZeroBits(found) / 2);
+    }
+#endif
+    for (; i < length; ++i) {
         if (chars[i] == QLatin1Char('/'))
             return i;
     }
@@ -169,21 +185,14 @@ QString tidyAddress(QString url)
     return url;
 }
 
-// Whether the tidying leaves the base alone, kept for the last base asked about: a page asks about
-// each of its links with one of three bases. The copy keeps the text it was asked about alive, so
-// sharing it means holding the same text.
-bool isTidyBase(const QString& base)
-{
-    static QString s_base;
-    static bool s_tidy = false;
-    if (!base.isSharedWith(s_base)) {
-        s_base = base;
-        s_tidy = !mayNeedTidying(base);
-    }
-    return s_tidy;
-}
-
 } // namespace
+
+void CSSStyleSelector::noteTidyBases()
+{
+    m_hostUrlTidy = !mayNeedTidying(m_hostUrl);
+    m_directoryUrlTidy = !mayNeedTidying(m_directoryUrl);
+    m_fileUrlTidy = !mayNeedTidying(m_fileUrl);
+}
 
 void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
 {
@@ -1066,12 +1075,14 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
         url = href.string();
     } else {
         const QChar first = length ? chars[0] : QChar();
-        const QString& base
-            = first == QLatin1Char('/') ? m_hostUrl : (first == QLatin1Char('#') ? m_fileUrl : m_directoryUrl);
+        const bool fromHost = first == QLatin1Char('/');
+        const bool fragment = first == QLatin1Char('#');
+        const QString& base = fromHost ? m_hostUrl : (fragment ? m_fileUrl : m_directoryUrl);
+        const bool tidyBase = fromHost ? m_hostUrlTidy : (fragment ? m_fileUrlTidy : m_directoryUrlTidy);
         // Most links are answered by the length of their address, without making it: a link
         // without a slash, after a base that the tidying leaves alone, makes an address as long as
         // both (each step of the tidying ends in a slash, which would lie in the base).
-        if (slash < 0 && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/'))) && isTidyBase(base)) {
+        if (slash < 0 && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/'))) && tidyBase) {
             const int total = base.size() + length;
             if (!history->mayHoldLength(total) && !history->mayHoldLength(total + 1))
                 return UnvisitedLink;

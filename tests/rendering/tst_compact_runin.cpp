@@ -29,6 +29,7 @@ private slots:
     void compact_data();
     void compact();
     void compactRaisesTheNeighboursFirstLine();
+    void compactRaisesNoOtherBlocksLine();
     void runIn_data();
     void runIn();
 };
@@ -97,6 +98,27 @@ void CompactRunInTest::compactRaisesTheNeighboursFirstLine()
     QVERIFY(n->style()->lineHeight().isFixed());
     QCOMPARE(n->lineHeight(true), c->lineHeight(true));
     QCOMPARE(n->boxHeight(), c->boxHeight());
+}
+
+// The line height the neighbour takes is its own: blocks styled from the same rules under the same parent, before
+// it and after it, keep the one worked out for them.
+void CompactRunInTest::compactRaisesNoOtherBlocksLine()
+{
+    RenderPage page(standards
+        + "<style>.c { display: compact; font-size: 30px } .n { margin-left: 100px }</style>"
+          "<div id=p><div id=a class=n>first</div><div id=b class=n>second</div><div id=c class=c>A</div>"
+          "<div id=n class=n>text</div><div id=d class=n>last</div></div>");
+    giveIntrinsicWidth(page, QStringLiteral("c"), 30);
+    page.root()->layout();
+    RenderObject* n = page.rendererById(QStringLiteral("n"));
+    QVERIFY(n);
+    QVERIFY(n->style()->lineHeight().isFixed());
+    for (const char* id : {"a", "b", "d"}) {
+        RenderObject* other = page.rendererById(QLatin1String(id));
+        QVERIFY(other);
+        QVERIFY2(!other->style()->lineHeight().isFixed(), id);
+        QCOMPARE(other->style()->marginLeft().value(), 100);
+    }
 }
 
 void CompactRunInTest::runIn_data()

@@ -802,26 +802,32 @@ void CascadeTest::bareFocusRule()
 }
 
 // Siblings that match the same rules under the same parent get one style worked out once, whose data
-// they share with the styles of their neighbours. A later change of one of them, one a rule or its own
-// declarations see, is its own: the siblings around it keep what they had.
+// they share with the styles of their neighbours; inline ones, which no render object changes in place, hold the
+// very same style. A later change of one of them, one a rule or its own declarations see, is its own: the
+// siblings around it keep what they had.
 void CascadeTest::siblingsSharingAStyleDifferLater_data()
 {
+    QTest::addColumn<QString>("tag");
     QTest::addColumn<int>("change");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("hover") << 0 << "#ff0000";
-    QTest::newRow("attribute a rule tests") << 1 << "#0000ff";
-    QTest::newRow("inline style") << 2 << "#800080";
+    for (const char* tag : {"p", "span"}) {
+        QTest::addRow("%s, hover", tag) << tag << 0 << "#ff0000";
+        QTest::addRow("%s, attribute a rule tests", tag) << tag << 1 << "#0000ff";
+        QTest::addRow("%s, inline style", tag) << tag << 2 << "#800080";
+    }
 }
 
 void CascadeTest::siblingsSharingAStyleDifferLater()
 {
+    QFETCH(QString, tag);
     QFETCH(int, change);
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
     part.begin(QUrl(QStringLiteral("http://example.com/page.html")));
-    part.write(QStringLiteral("<!DOCTYPE html><style>p { margin-left: 2px; color: green } p:hover { color: red }"
-                              " p[title] { color: blue }</style>"
-                              "<div><p id=a>1</p><p id=b>2</p><p id=c>3</p><p id=d>4</p></div>"));
+    part.write(QStringLiteral("<!DOCTYPE html><style>%1 { margin-left: 2px; color: green } %1:hover { color: red }"
+                              " %1[title] { color: blue }</style>"
+                              "<div><%1 id=a>1</%1><%1 id=b>2</%1><%1 id=c>3</%1><%1 id=d>4</%1></div>")
+                   .arg(tag));
     part.end();
     QTRY_VERIFY(part.xmlDocImpl() && !part.xmlDocImpl()->parsing());
     DOM::DocumentImpl* document = part.xmlDocImpl();
@@ -834,6 +840,9 @@ void CascadeTest::siblingsSharingAStyleDifferLater()
         QVERIFY(styleOf(id));
     QVERIFY(styleOf("b")->sharesGroupsWith(*styleOf("a")));
     QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
+    const bool inlineBoxes = tag == QLatin1String("span");
+    QCOMPARE(styleOf("c") == styleOf("b"), inlineBoxes);
+    RenderStyle* const sharedBefore = styleOf("c");
 
     DOM::ElementImpl* b = document->getElementById(DOM::DOMString(QStringLiteral("b")));
     int code = 0;
@@ -852,6 +861,8 @@ void CascadeTest::siblingsSharingAStyleDifferLater()
     for (const char* id : {"a", "c", "d"})
         QCOMPARE(styleOf(id)->color().name(), QStringLiteral("#008000"));
     QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
+    QCOMPARE(styleOf("c"), sharedBefore);
+    QCOMPARE(styleOf("d") == styleOf("c"), inlineBoxes);
 }
 
 QTEST_MAIN(CascadeTest)

@@ -523,6 +523,17 @@ void SelectorMatchingTest::linkAddresses_data()
                                                  << "://" << true;
     QTest::newRow("empty link") << ""
                                 << "http://example.com/dir/" << true;
+    // Links are read eight characters at a time: a slash at the end of a step, at the start of the next, or past
+    // two of them is found where it is.
+    QTest::newRow("slash as the eighth character") << "abcdefg/x.html"
+                                                   << "http://example.com/dir/abcdefg/x.html" << true;
+    QTest::newRow("slash as the ninth character") << "abcdefgh/x.html"
+                                                  << "http://example.com/dir/abcdefgh/x.html" << true;
+    QTest::newRow("parent step late in a fragment") << "#0123456789abcdef/../x"
+                                                    << "http://example.com/dir/x" << true;
+    QTest::newRow("long fragment without a slash")
+        << "#a-fragment-of-many-characters"
+        << "http://example.com/dir/page.html#a-fragment-of-many-characters" << true;
 }
 
 void SelectorMatchingTest::linkAddresses()
@@ -1443,12 +1454,12 @@ void SelectorMatchingTest::elementsAlikeInNames_data()
         << true << "table > tr { text-indent: 5px }"
         << "<table><tr class=t><td>1</td></tr></table><table><tbody><tr class=t><td>2</td></tr></tbody></table>"
         << "5 0";
-    // seen.html is in the history.
+    // seen.html is in the history. The last anchor has no href but an attribute whose name shares its bit.
     QTest::newRow("visited and unvisited links, anchors")
         << false << "a:link { text-indent: 5px } a { margin-left: 1px }"
         << "<p><a class=t href=seen.html>1</a><a class=t href=x>2</a><a class=t>3</a><a class=t href=seen.html>4</a>"
-           "<a class=t href=y>5</a></p>"
-        << "0 5 0 0 5";
+           "<a class=t href=y>5</a><a class=t maxlength=1>6</a></p>"
+        << "0 5 0 0 5 0";
 }
 
 void SelectorMatchingTest::elementsAlikeInNames()
