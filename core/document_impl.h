@@ -8,6 +8,7 @@
 #include "core/ordered_node_set.h"
 #include "core/style_sheet_owner_list.h"
 #include "loader/cached_object.h"
+#include "style/style_input_stamp.h"
 #include "view/orvel_view.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QVarLengthArray>
 
+#include <cstring>
 #include <memory>
 
 class OrvelPart;
@@ -259,7 +261,14 @@ public:
     // The default text colour, what -orvel-text names; the body's render object keeps it at its
     // style's colour.
     const QColor& textColor() const { return m_textColor; }
-    void setTextColor(const QColor& color) { m_textColor = color; }
+    void setTextColor(const QColor& color)
+    {
+        // Told apart as held, model and components: equal colours in two models are two inputs to the kept styles.
+        static_assert(sizeof(QColor) == 16, "a model of four bytes and five components of two");
+        if (std::memcmp(&color, &m_textColor, 14) != 0)
+            orvel::styleInputChanged();
+        m_textColor = color;
+    }
 
     // Elements by id and, for the elements scripts reach by name, by name.
     ElementMappingCache& elementsById() { return m_elementsById; }

@@ -36,7 +36,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 namespace orvel {
@@ -352,6 +351,7 @@ void CSSStyleSelector::setDocumentUrl(const QString& url)
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
 {
     QList<int> sizes;
+    const int minFontSize = m_minFontSize;
     if (DOM::cssomServices()->printing())
         sizes = printFontSizeTable(&m_minFontSize);
     else if (m_settings)
@@ -359,10 +359,13 @@ void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
             m_settings->mediumFontSize(), m_settings->minFontSize(), logicalDpi, zoomPercent, &m_minFontSize);
     else
         return;
-    // An equal table stays the one held: the kept styles' check of their input then finds the very same table,
-    // without comparing sizes.
-    if (sizes != m_fontSizes)
+    // An equal table stays the one held, and the kept styles with it.
+    if (sizes != m_fontSizes) {
         m_fontSizes = sizes;
+        styleInputChanged();
+    }
+    if (m_minFontSize != minFontSize)
+        styleInputChanged();
     m_secondFontSizes = m_fontSizes;
 }
 
@@ -460,6 +463,7 @@ void CSSStyleSelector::initForDocument(DOM::DocumentImpl* document)
     m_settings = m_part && m_part->settings() ? m_part->settings() : OrvelGlobal::defaultHTMLSettings();
     // A document no view shows is styled for the usual screen resolution, as its fonts are.
     m_logicalDpi = m_view ? m_view->logicalDpiY() : document ? document->logicalDpiY() : 0;
+    styleInputChanged();
     // The default sheets belong to no document: the settings are the only thing they take.
     loadDefaultSheets(m_settings);
     m_defaultList = defaultList();
@@ -500,11 +504,18 @@ void CSSStyleSelector::refreshFromDocument()
         return;
     if (OrvelView* view = m_document->view()) {
         m_view = view;
-        m_logicalDpi = view->logicalDpiY();
+        const int logicalDpi = view->logicalDpiY();
+        if (logicalDpi != m_logicalDpi) {
+            m_logicalDpi = logicalDpi;
+            styleInputChanged();
+        }
         if (OrvelPart* part = view->part()) {
             m_part = part;
-            if (const ::OrvelSettings* settings = part->settings())
+            const ::OrvelSettings* settings = part->settings();
+            if (settings && settings != m_settings) {
                 m_settings = settings;
+                styleInputChanged();
+            }
         }
     }
 }
@@ -1695,6 +1706,8 @@ bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) 
     return true;
 }
 
+quint32 styleInputStamp = 0;
+
 namespace {
 
 // The application whose palette changes are followed, and its palette's cache key then. The connections go with the
@@ -1742,30 +1755,13 @@ inline qint64 applicationPaletteKey()
 
 } // namespace
 
-static QColor documentTextColor(const DOM::DocumentImpl* document)
-{
-    return document ? document->textColor() : QColor(Qt::black);
-}
-
-// Colours compared as they are held, colour model and components, without the padding a copy leaves as it
-// was: a call less than the equality operator, asked for nearly every element. Equal bytes are an equal
-// colour; the same colour held in another model merely starts the kept styles afresh.
-static bool sameHeldColor(const QColor& a, const QColor& b)
-{
-    static_assert(sizeof(QColor) == 16, "a model of four bytes and five components of two");
-    return std::memcmp(&a, &b, 14) == 0;
-}
-
 bool CSSStyleSelector::matchedStyleInputHolds() const
 {
-    // Asked for nearly every element: what the selector holds first, then what takes a call.
+    // Asked for nearly every element: the stamp first, then what has no writer to bump it. The root's style is
+    // changed in place by render objects as well as replaced, the font scale is a part's virtual and printing the
+    // services', both of which a host may answer itself.
     const MatchedStyleInput& input = m_matchedStyleInput;
-    if (!input.root || !m_rootStyle || input.logicalDpi != m_logicalDpi || input.settings != m_settings
-        || input.minFontSize != m_minFontSize || input.fontSizes != m_fontSizes
-        || !input.root->isIdenticalTo(*m_rootStyle))
-        return false;
-    if (!(m_document ? sameHeldColor(input.textColor, m_document->textColor())
-                     : sameHeldColor(input.textColor, QColor(Qt::black))))
+    if (!input.root || !m_rootStyle || input.stamp != styleInputStamp || !input.root->isIdenticalTo(*m_rootStyle))
         return false;
     return input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
         && input.printing == DOM::cssomServices()->printing() && input.paletteKey == applicationPaletteKey();
@@ -1801,13 +1797,9 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         MatchedStyleInput& input = m_matchedStyleInput;
         input.root = new RenderStyle(*m_rootStyle);
         input.root->ref();
-        input.logicalDpi = m_logicalDpi;
+        input.stamp = styleInputStamp;
         input.fontScale = m_part ? m_part->fontScaleFactor() : 0;
         input.printing = DOM::cssomServices()->printing();
-        input.settings = m_settings;
-        input.fontSizes = m_fontSizes;
-        input.minFontSize = m_minFontSize;
-        input.textColor = documentTextColor(m_document);
         input.paletteKey = applicationPaletteKey();
     }
     // A match taken from the memo comes with its part of the key.

@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/length.h"
+#include "style/style_input_stamp.h"
 
 #include <QColor>
 #include <QHash>
@@ -184,7 +185,11 @@ public:
     const QString& hostUrl() const { return m_hostUrl; }
 
     // The settings the font sizes come from; none leaves the tables empty.
-    void setSettings(const ::OrvelSettings* settings) { m_settings = settings; }
+    void setSettings(const ::OrvelSettings* settings)
+    {
+        m_settings = settings;
+        styleInputChanged();
+    }
     void computeFontSizes(int logicalDpi, int zoomPercent);
     const QList<int>& fontSizes() const { return m_fontSizes; }
     const QList<int>& secondFontSizes() const { return m_secondFontSizes; }
@@ -802,13 +807,9 @@ private:
     // What application reads besides the element and its parent. A change of any makes the kept styles stale.
     struct MatchedStyleInput {
         RenderStyle* root = nullptr; // a copy of the style root-relative lengths are taken from, held
-        int logicalDpi = 0;
+        quint32 stamp = 0; // the resolution, settings, font sizes and document text colour then (styleInputStamp)
         int fontScale = 0;
         bool printing = false;
-        const ::OrvelSettings* settings = nullptr;
-        QList<int> fontSizes;
-        int minFontSize = 0;
-        QColor textColor; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // Whether the element being styled reads nothing a kept style could differ in besides its rules and parent.

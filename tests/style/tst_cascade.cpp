@@ -41,6 +41,8 @@ private slots:
     void repeatedMatchesFollowTheFontSizeTable_data();
     void repeatedMatchesFollowTheFontSizeTable();
     void repeatedMatchesFollowTheApplicationPalette_data();
+    void repeatedMatchesFollowEachInput_data();
+    void repeatedMatchesFollowEachInput();
     void repeatedMatchesFollowTheApplicationPalette();
     void repeatedMatchesUnderAnotherParent_data();
     void repeatedMatchesUnderAnotherParent();
@@ -509,6 +511,61 @@ void CascadeTest::repeatedMatchesFollowTheApplicationPalette()
     QGuiApplication::setPalette(saved);
     QCOMPARE(before->color(), QColor(0, 0, 200));
     QCOMPARE(after->color(), QColor(0, 150, 0));
+}
+
+// Each input a kept style was worked out with besides its rules and parent, changed between two elements that
+// repeat the same match: the second must be styled with the new value, whether a writer moves the stamp for it
+// or it is compared itself.
+void CascadeTest::repeatedMatchesFollowEachInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("document text colour") << "text colour"
+                                          << "p { color: -orvel-text }" << 0x000000 << 0x008000;
+    QTest::newRow("font scale of the host's part") << "font scale"
+                                                   << "p { font-size: 10px }" << 10 << 15;
+    QTest::newRow("font size table") << "table"
+                                     << "p { font-size: large }" << 0 << 0;
+}
+
+void CascadeTest::repeatedMatchesFollowEachInput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, sheet);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>") + sheet + QStringLiteral("</style>")
+        + QStringLiteral("<div id=d><p>1</p><p>2</p><p>3</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    selector->computeFontSizes(96, 100);
+    const auto valueOf = [&](const orvel::RenderStyle* style) {
+        return input == QLatin1String("text colour") ? int(style->color().rgb() & 0xffffff)
+                                                     : int(style->fontData().pixelSize);
+    };
+    if (input == QLatin1String("table"))
+        before = selector->fontSizes().at(4);
+    // The first element keeps its style; the second takes it from the kept ones, so that the third is sure to
+    // be offered it.
+    VirelBase::RefPtr<orvel::RenderStyle> first(selector->computeElementStyle(div->firstElementChild(), parent));
+    VirelBase::RefPtr<orvel::RenderStyle> second(
+        selector->computeElementStyle(div->firstElementChild()->nextElementSibling(), parent));
+    QCOMPARE(valueOf(first.get()), before);
+    QCOMPARE(valueOf(second.get()), before);
+    if (input == QLatin1String("text colour")) {
+        page.document()->setTextColor(QColor(0, 128, 0));
+    } else if (input == QLatin1String("font scale")) {
+        page.view.hostPart().fontScale = 150;
+    } else {
+        selector->computeFontSizes(96, 200);
+        after = selector->fontSizes().at(4);
+        QVERIFY(after != before);
+    }
+    VirelBase::RefPtr<orvel::RenderStyle> third(selector->computeElementStyle(div->lastElementChild(), parent));
+    QCOMPARE(valueOf(third.get()), after);
 }
 
 // The child of each parent matches as the child of the other, and differs in what the parent passes on: it must
