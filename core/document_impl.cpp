@@ -184,7 +184,7 @@ void DocumentImpl::deleteSelf()
         delete this;
 }
 
-void DocumentImpl::nodeDeref()
+void DocumentImpl::lastNodeDeref()
 {
     if (m_ownNodeRefCount)
         --m_ownNodeRefCount;

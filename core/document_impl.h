@@ -440,7 +440,15 @@ public:
     // Node references: how many of the document's own nodes refer to it.
     unsigned ownNodeRefCount() const { return m_ownNodeRefCount; }
     void nodeRef() { ++m_ownNodeRefCount; }
-    void nodeDeref();
+    // Inline for the common case, a node leaving a document that other nodes still refer to (every node of a
+    // torn down tree comes by).
+    void nodeDeref()
+    {
+        if (m_ownNodeRefCount > 1)
+            --m_ownNodeRefCount;
+        else
+            lastNodeDeref();
+    }
 
     // Named editing commands, through the document's command front end (made on first use).
     EditorCommandFrontEnd* execCommandHandler();
@@ -471,6 +479,7 @@ protected:
     int m_parseMode = 3;
 
 private:
+    void lastNodeDeref();
     NodeImpl* findDocumentElement() const;
     // Ends the document's input. A tokenizer that is running a script (one that has just taken this
     // document down or replaced it) is still on the stack: it stops reading and goes after the
