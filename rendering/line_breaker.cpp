@@ -60,12 +60,6 @@ const QChar* textChars(const RenderObject* o)
     return static_cast<const RenderText*>(o)->text().unicode();
 }
 
-// The breaker asks it of nearly every object it passes.
-bool isInlineFlow(const RenderObject* o)
-{
-    return isInlineFlowByClass(o);
-}
-
 // Auto is 0, a fixed length its value; only anything else is asked of the object.
 int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 {
@@ -96,7 +90,7 @@ Q_ALWAYS_INLINE bool atContent(const FlowPosition& p)
     const RenderObject* o = p.object;
     if (!o || isFloatingObject(o) || isPositionedObject(o))
         return false;
-    if (isInlineFlow(o))
+    if (isInlineFlowByClass(o))
         return flowEdgeWidth(p) != 0;
     if (!o->isTextObject())
         return true; // reads as a no-break space
@@ -591,7 +585,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             // rather than collapsing back over the object to the space before it.
             previousIsSpace = false;
             lastWasListMarker = o->isListMarkerObject();
-        } else if (isInlineFlow(o)) {
+        } else if (isInlineFlowByClass(o)) {
             // f. The flow the line starts on, or a word-break element.
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
@@ -607,7 +601,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         const FlowPosition handled = current;
         advanceObject(current);
         // A word-break element is an inline flow the line may end at: it stops the passing of flows.
-        while (current.object && isInlineFlow(current.object) && !current.object->isWordBreakObject()) {
+        while (current.object && isInlineFlowByClass(current.object) && !current.object->isWordBreakObject()) {
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;
@@ -617,14 +611,15 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         RenderObject* next = current.object;
 
         // h.
-        const bool startFlowOnEntry = handled == start && isInlineFlow(last) && !handled.endOfInline;
+        const bool startFlowOnEntry = handled == start && isInlineFlowByClass(last) && !handled.endOfInline;
         if ((lastWasListMarker || startFlowOnEntry) && !keepsSpaces(modeOf(this)) && startsWithSpaceOrNewline(next)) {
             addCollapseMark(handled);
             currentIsSpace = ignoringSpaces = true;
         }
 
         // i. A break between last and next?
-        const bool skip = candidate.object && isInlineFlow(candidate.object) && candidate.object->firstChildRenderer();
+        const bool skip
+            = candidate.object && isInlineFlowByClass(candidate.object) && candidate.object->firstChildRenderer();
         if (!skip) {
             const WS lastMode = modeOf(last);
             const bool lastWraps = wraps(lastMode);

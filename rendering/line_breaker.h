@@ -20,7 +20,8 @@ inline bool isPositionedObject(const RenderObject* o)
 }
 
 // isInlineFlowObject() from the class flags: an inline, or a block at inline level that is not
-// atomic, as the two classes answer it, without the virtual call.
+// atomic, as the two classes answer it, without the virtual call: the line breaker asks it of
+// nearly every object it passes.
 inline bool isInlineFlowByClass(const RenderObject* o)
 {
     const quint32 f = o->flags();

@@ -50,6 +50,17 @@ public:
     int editorKeys = 0;
 };
 
+// An element of the document in no tree yet, as the parser makes them; the caller holds one reference.
+XMLElementImpl* makeLooseElement(DocumentImpl* document)
+{
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    const quint16 id = names->addName(DOMString("e"), NameIdTable::Exact);
+    auto* element = new XMLElementImpl(document, xhtmlNamespace, id, emptyPrefix);
+    names->derefId(id);
+    element->ref();
+    return element;
+}
+
 } // namespace
 
 class TestElementStyle : public QObject {
@@ -283,11 +294,7 @@ void TestElementStyle::attachTakesUpEarlierAttributeMarks()
     const quint32 ancestor = attributeId(QStringLiteral("data-ancestor"));
     page.document->restyleTracker()->markAttributeUse(ancestor, RestyleTracker::Ancestor);
     DocumentImpl::updateDocumentsRendering();
-    NameIdTable* names = nameTable(NameTableKind::LocalName);
-    const quint16 id = names->addName(DOMString("e"), NameIdTable::Exact);
-    auto* element = new XMLElementImpl(page.document.get(), xhtmlNamespace, id, emptyPrefix);
-    names->derefId(id);
-    element->ref();
+    XMLElementImpl* element = makeLooseElement(page.document.get());
     int code = 0;
     element->setAttribute(DOMString("data-ancestor"), DOMString("1"), code);
     QVERIFY(element->flag(NodeImpl::ChangedAscendentAttributeFlag));
@@ -316,11 +323,7 @@ void TestElementStyle::looseElementAttributeMarks()
     const quint32 used = attributeId(QStringLiteral("data-used"));
     page.document->restyleTracker()->markAttributeUse(used, position);
     DocumentImpl::updateDocumentsRendering();
-    NameIdTable* names = nameTable(NameTableKind::LocalName);
-    const quint16 id = names->addName(DOMString("e"), NameIdTable::Exact);
-    auto* element = new XMLElementImpl(page.document.get(), xhtmlNamespace, id, emptyPrefix);
-    names->derefId(id);
-    element->ref();
+    XMLElementImpl* element = makeLooseElement(page.document.get());
     const quint64 version = page.document->styleInputVersion();
     const int changedNodes = page.document->changedNodeCount();
     int code = 0;
