@@ -211,6 +211,12 @@ private:
     bool scrollbarRightToLeft(Qt::Orientation orientation) const;
     // Makes the widget of a waiting bar, with the settings it waited with; the made bar or null.
     ScrollBarWidget* realizeScrollbar(Qt::Orientation orientation);
+    // The made bar and the waiting one of an orientation.
+    QPointer<ScrollBarWidget>& barOf(Qt::Orientation orientation);
+    const ScrollBarWidget* barOf(Qt::Orientation orientation) const;
+    struct WaitingScrollbar;
+    WaitingScrollbar& waitingBarOf(Qt::Orientation orientation);
+    const WaitingScrollbar& waitingBarOf(Qt::Orientation orientation) const;
     int horizontalBarValueFor(int x) const;
     bool isMarqueeScroller() const;
 

@@ -117,42 +117,57 @@ bool RenderLayer::hasRightToLeftScrollbar() const
     return scrollbarRightToLeft(Qt::Vertical);
 }
 
+QPointer<ScrollBarWidget>& RenderLayer::barOf(Qt::Orientation orientation)
+{
+    return orientation == Qt::Horizontal ? m_horizontalBar : m_verticalBar;
+}
+
+const ScrollBarWidget* RenderLayer::barOf(Qt::Orientation orientation) const
+{
+    return (orientation == Qt::Horizontal ? m_horizontalBar : m_verticalBar).data();
+}
+
+RenderLayer::WaitingScrollbar& RenderLayer::waitingBarOf(Qt::Orientation orientation)
+{
+    return orientation == Qt::Horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+}
+
+const RenderLayer::WaitingScrollbar& RenderLayer::waitingBarOf(Qt::Orientation orientation) const
+{
+    return orientation == Qt::Horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+}
+
 bool RenderLayer::hasScrollbar(Qt::Orientation orientation) const
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    return horizontal ? (m_horizontalBar || m_waitingHorizontalBar.parent)
-                      : (m_verticalBar || m_waitingVerticalBar.parent);
+    return barOf(orientation) || waitingBarOf(orientation).parent;
 }
 
 bool RenderLayer::scrollbarEnabled(Qt::Orientation orientation) const
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+    if (const ScrollBarWidget* bar = barOf(orientation))
         return bar->isEnabled();
-    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    const WaitingScrollbar& waiting = waitingBarOf(orientation);
     // A widget is enabled only while its parent is.
     return waiting.parent && waiting.enabled && waiting.parent->isEnabled();
 }
 
 void RenderLayer::setScrollbarEnabled(Qt::Orientation orientation, bool enabled)
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    if (ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+    if (ScrollBarWidget* bar = barOf(orientation).data())
         bar->setEnabled(enabled);
     else
-        (horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar).enabled = enabled;
+        waitingBarOf(orientation).enabled = enabled;
 }
 
 void RenderLayer::setScrollbarSteps(Qt::Orientation orientation, int singleStep, int pageStep, int maximum)
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    if (ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data()) {
+    if (ScrollBarWidget* bar = barOf(orientation).data()) {
         bar->setSingleStep(singleStep);
         bar->setPageStep(pageStep);
         bar->setRange(0, maximum);
         return;
     }
-    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    WaitingScrollbar& waiting = waitingBarOf(orientation);
     // As the slider keeps them: steps never negative, a maximum never below the minimum 0.
     waiting.singleStep = qAbs(singleStep);
     waiting.pageStep = qAbs(pageStep);
@@ -161,10 +176,9 @@ void RenderLayer::setScrollbarSteps(Qt::Orientation orientation, int singleStep,
 
 int RenderLayer::scrollbarExtent(Qt::Orientation orientation) const
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+    if (const ScrollBarWidget* bar = barOf(orientation))
         return barExtent(bar);
-    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    const WaitingScrollbar& waiting = waitingBarOf(orientation);
     if (!waiting.parent)
         return 0;
     // A style sheet or direction that came since the bar began to wait is the widget's to answer.
@@ -175,19 +189,16 @@ int RenderLayer::scrollbarExtent(Qt::Orientation orientation) const
 
 bool RenderLayer::scrollbarRightToLeft(Qt::Orientation orientation) const
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    if (const ScrollBarWidget* bar = horizontal ? m_horizontalBar.data() : m_verticalBar.data())
+    if (const ScrollBarWidget* bar = barOf(orientation))
         return isRightToLeft(bar);
     // The widget would follow its parent's direction.
-    const WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
-    return isRightToLeft(waiting.parent.data());
+    return isRightToLeft(waitingBarOf(orientation).parent.data());
 }
 
 ScrollBarWidget* RenderLayer::realizeScrollbar(Qt::Orientation orientation)
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    QPointer<ScrollBarWidget>& bar = horizontal ? m_horizontalBar : m_verticalBar;
-    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    QPointer<ScrollBarWidget>& bar = barOf(orientation);
+    WaitingScrollbar& waiting = waitingBarOf(orientation);
     if (bar || !waiting.parent)
         return bar.data();
     const WaitingScrollbar settings = waiting;
@@ -231,9 +242,7 @@ QWidget* RenderLayer::scrollbarParent() const
 
 void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
 {
-    const bool horizontal = orientation == Qt::Horizontal;
-    QPointer<ScrollBarWidget>& bar = horizontal ? m_horizontalBar : m_verticalBar;
-    WaitingScrollbar& waiting = horizontal ? m_waitingHorizontalBar : m_waitingVerticalBar;
+    WaitingScrollbar& waiting = waitingBarOf(orientation);
     if (show && !hasScrollbar(orientation)) {
         QWidget* parent = scrollbarParent();
         if (!parent)
@@ -245,9 +254,9 @@ void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
         if (!barMayWait(parent))
             realizeScrollbar(orientation);
     } else if (!show && hasScrollbar(orientation)) {
-        delete bar.data();
+        delete barOf(orientation).data();
         waiting.parent.clear();
-        deletePixmap(horizontal ? m_horizontalBarPixmap : m_verticalBarPixmap);
+        deletePixmap(orientation == Qt::Horizontal ? m_horizontalBarPixmap : m_verticalBarPixmap);
     }
 }
 
