@@ -375,6 +375,77 @@ void StackRecords::forget(const RenderObject* child)
         valid = i;
 }
 
+void StackRecords::shiftRecord(StackRecord& record, int delta)
+{
+    record.height += delta;
+    record.floatReach += delta;
+    record.extentBottom += delta;
+    // Nothing before the child reached anywhere yet: there is no bottom to move.
+    if (record.reach.bottom != std::numeric_limits<int>::min())
+        record.reach.bottom += delta;
+}
+
+StackRecord StackRecords::at(int i) const
+{
+    StackRecord record = entries[size_t(i)];
+    if (const int shift = shiftOf(i))
+        shiftRecord(record, shift);
+    return record;
+}
+
+void StackRecords::noteRunMember(int i, RenderBox* child, bool movable, int top, int extentTop)
+{
+    Run& run = runs[size_t(i / shiftRun)];
+    if (!movable) {
+        run.allMovable = false;
+        child->joinShift(nullptr);
+        return;
+    }
+    PositionShift* shift = run.shift.get();
+    child->joinShift(shift);
+    run.lowestTop = qMin(run.lowestTop, top - shift->delta);
+    run.lowestExtentTop = qMin(run.lowestExtentTop, extentTop - shift->delta);
+}
+
+void StackRecords::makeRuns(int from, int to)
+{
+    const int first = runsFrom < runsTo ? qMin(from, runsFrom) : from;
+    const int last = runsFrom < runsTo ? qMax(to, runsTo) : to;
+    if (runs.size() < size_t((last - 1) / shiftRun + 1))
+        runs.resize(size_t((last - 1) / shiftRun + 1));
+    for (int i = first; i < last; ++i) {
+        if (inRuns(i))
+            continue;
+        Run& run = runs[size_t(i / shiftRun)];
+        if (!run.shift.get())
+            run.shift.adopt(PositionShift::make());
+        StackRecord& entry = entries[size_t(i)];
+        shiftRecord(entry, -run.shift.get()->delta);
+        if (!entry.child)
+            continue;
+        // Only a block is ever movable: its y is read without asking its class.
+        auto* box = static_cast<RenderBox*>(entry.child);
+        if (!entry.own.movable) {
+            run.allMovable = false;
+            if (entry.child->isBoxObject())
+                box->joinShift(nullptr);
+            continue;
+        }
+        const int y = box->RenderBox::yPosition();
+        noteRunMember(i, box, true, y + entry.own.reach.top, y + entry.own.extentTop);
+    }
+    runsFrom = first;
+    runsTo = last;
+}
+
+void StackRecords::dropRuns()
+{
+    // The children keep the shifts they are in: no one moves those any more.
+    runs.clear();
+    runsFrom = 0;
+    runsTo = 0;
+}
+
 bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, int& index)
 {
     StackRecords* records = m_stackRecords.get();
@@ -407,7 +478,7 @@ bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, i
         }
     }
 #endif
-    resume = records->entries[size_t(at)];
+    resume = records->at(at);
     takeUpStackRecord(resume);
     resume.child = from;
     index = at;
@@ -453,6 +524,7 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
         m_stackRecords->start = start;
         m_stackRecords->valid = 0;
         m_stackRecords->validBeforeResume = 0;
+        m_stackRecords->dropRuns();
     }
     // Paged passes move children to page tops; a fieldset's legend is placed outside the stacking.
     stackFrom(from, index, top, bottom, relayoutChildren, legend, !paged && !legend);
@@ -503,6 +575,8 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             records->entries.resize(size_t(index));
             records->entries.push_back(r);
         }
+        if (const int shift = records->shiftOf(index))
+            StackRecords::shiftRecord(records->entries[size_t(index)], -shift);
         records->valid = index + 1;
     };
     // The first pass over a block's children takes the room for a record per child at once.
@@ -642,6 +716,11 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             // A child moves as a whole when nothing of its layout depends on where it is: it keeps
             // no floats that could meet others, and does not fit itself beside floats.
             entry.own.movable = childBlock && contributes && !childKeepsClear && !childNarrows && !child->holdsFloats();
+            if (records->inRuns(recordedAt) && child->isBoxObject()) {
+                const bool movable = entry.own.movable;
+                records->noteRunMember(recordedAt, static_cast<RenderBox*>(child), movable,
+                    movable ? y + entry.own.reach.top : 0, box.top());
+            }
             entry.own.extentTop = box.top() - y;
             entry.own.extentBottom = box.top() + box.height() - y;
             entry.own.extentLeft = box.left();
@@ -682,7 +761,7 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
         const StackRecords& records = *m_stackRecords;
         if (!records.reachFresh || records.valid == 0 || records.entries[size_t(records.valid - 1)].child)
             return QVector<int>();
-        const ChildReach& reach = records.entries[size_t(records.valid - 1)].reach;
+        const ChildReach reach = records.at(records.valid - 1).reach;
         return QVector<int> {reach.bottom, reach.right, reach.left, reach.top};
     };
     const QVector<int> resumed = geometry();
@@ -734,7 +813,10 @@ const ChildReach* RenderBlock::knownChildReach() const
         || m_dirtyChildren[false].state != DirtyChildren::None)
         return nullptr;
     const StackRecord& end = records->entries[size_t(records->valid - 1)];
-    return end.child ? nullptr : &end.reach;
+    if (end.child)
+        return nullptr;
+    records->knownReach = records->at(records->valid - 1).reach;
+    return &records->knownReach;
 }
 
 void RenderBlock::recordChildReach(const ChildReach& reach)
@@ -743,6 +825,7 @@ void RenderBlock::recordChildReach(const ChildReach& reach)
         m_stackRecords = std::make_unique<StackRecords>();
     StackRecord end;
     end.reach = reach;
+    m_stackRecords->dropRuns();
     m_stackRecords->entries.assign(1, end);
     m_stackRecords->valid = 1;
     m_stackRecords->reachFresh = true;
@@ -785,39 +868,57 @@ RenderObject* RenderBlock::moveCleanChildren(
         || first.state.minusMargin != state.minusMargin || first.topPlusMargin != m_topPlusMargin
         || first.topMinusMargin != m_topMinusMargin || first.topMarginQuirky != blockFlag(TopMarginQuirky))
         return child;
-    const int delta = boxHeight() - first.height;
+    const int firstShift = records.shiftOf(index);
+    const int delta = boxHeight() - (first.height + firstShift);
 
     // Nothing above them changed height or reach, and none of them went dirty: the rest of the
     // children stay as the last pass left them, and so does what it reached at the end.
     const DirtyChildren& dirty = m_dirtyChildren[false];
-    const StackRecord& last = records.entries[size_t(end - 1)];
-    if (delta == 0 && !last.child && dirty.state == DirtyChildren::From && dirty.onlyFrom
-        && first.floatReach == floatReach && first.extentBottom == m_extentBottom && first.extentRight == m_extentRight
-        && first.extentLeft == m_extentLeft && first.reach.bottom == reach.bottom && first.reach.right == reach.right
-        && first.reach.left == reach.left && first.reach.top == reach.top) {
-        // The top extent is kept across passes: the children below are already in it.
-        state = last.state;
-        floatReach = last.floatReach;
-        reach = last.reach;
-        takeUpStackRecord(last);
-        index = end - 1;
-        records.valid = index;
-        return nullptr;
+    const bool othersClean = dirty.state == DirtyChildren::From && dirty.onlyFrom;
+    const bool reachesEnd = !records.entries[size_t(end - 1)].child;
+    if (delta == 0 && reachesEnd && othersClean) {
+        const StackRecord at = records.at(index);
+        if (at.floatReach == floatReach && at.extentBottom == m_extentBottom && at.extentRight == m_extentRight
+            && at.extentLeft == m_extentLeft && at.reach.bottom == reach.bottom && at.reach.right == reach.right
+            && at.reach.left == reach.left && at.reach.top == reach.top) {
+            // The top extent is kept across passes: the children below are already in it.
+            const StackRecord last = records.at(end - 1);
+            state = last.state;
+            floatReach = last.floatReach;
+            reach = last.reach;
+            takeUpStackRecord(last);
+            index = end - 1;
+            records.valid = index;
+            return nullptr;
+        }
     }
 
     // Each child that has not changed moves by the change in height above it; everything it
     // contributes moves with it, so it is added from its record instead of being asked again.
+    const int firstMoved = index;
     while (index + 1 < end) {
+        // Past the first run start, the rest may move a run at a time.
+        if (index % StackRecords::shiftRun == 0 && index > firstMoved && reachesEnd && othersClean
+            && index - firstMoved <= StackRecords::shiftRun) {
+            if (moveRemainingRuns(index, end, delta, state, floatReach, reach)) {
+                index = end - 1;
+                return nullptr;
+            }
+        }
         StackRecord& entry = records.entries[size_t(index)];
         if (entry.child != child || !entry.own.movable || (child->flags() & anyLayoutPending))
             break;
+        const int shift = records.shiftOf(index);
         const StackRecord& next = records.entries[size_t(index + 1)];
-        entry.height = boxHeight();
-        entry.floatReach = floatReach;
-        entry.extentBottom = m_extentBottom;
+        const int nextShift = records.shiftOf(index + 1);
+        entry.height = boxHeight() - shift;
+        entry.floatReach = floatReach - shift;
+        entry.extentBottom = m_extentBottom - shift;
         entry.extentRight = m_extentRight;
         entry.extentLeft = m_extentLeft;
         entry.reach = reach;
+        if (reach.bottom != std::numeric_limits<int>::min())
+            entry.reach.bottom -= shift;
         records.valid = index + 1;
 
         // A movable child is a block: its position is read and set without asking its class.
@@ -833,9 +934,14 @@ RenderObject* RenderBlock::moveCleanChildren(
         m_extentTop = qMin(m_extentTop, y + entry.own.extentTop);
         floatReach = qMax(floatReach, y);
         reach.unite(entry.own.reach, 0, y);
+        if (records.inRuns(index)) {
+            StackRecords::Run& run = records.runs[size_t(index / StackRecords::shiftRun)];
+            run.lowestTop = qMin(run.lowestTop, y + entry.own.reach.top - shift);
+            run.lowestExtentTop = qMin(run.lowestExtentTop, y + entry.own.extentTop - shift);
+        }
 
         state = next.state;
-        assignHeight(next.height + delta);
+        assignHeight(next.height + nextShift + delta);
         m_topPlusMargin = next.topPlusMargin;
         m_topMinusMargin = next.topMinusMargin;
         setBlockFlag(TopMarginQuirky, next.topMarginQuirky);
@@ -843,6 +949,53 @@ RenderObject* RenderBlock::moveCleanChildren(
         child = child->nextSibling();
     }
     return child;
+}
+
+bool RenderBlock::moveRemainingRuns(
+    int index, int end, int delta, CollapseState& state, int& floatReach, ChildReach& reach)
+{
+    StackRecords& records = *m_stackRecords;
+    // The stacking must stand here as the last pass had it, moved by delta: the same margins and
+    // sides, and every bottom moved. Then each later record is the old one moved too, as a
+    // largest bottom moves with everything it is taken over.
+    const int noBottom = std::numeric_limits<int>::min();
+    const StackRecord here = records.at(index);
+    if (here.state.bits != state.bits || here.state.plusMargin != state.plusMargin
+        || here.state.minusMargin != state.minusMargin || here.topPlusMargin != m_topPlusMargin
+        || here.topMinusMargin != m_topMinusMargin || here.topMarginQuirky != blockFlag(TopMarginQuirky)
+        || here.height + delta != boxHeight() || here.floatReach + delta != floatReach
+        || here.extentBottom + delta != m_extentBottom || here.extentRight != m_extentRight
+        || here.extentLeft != m_extentLeft || here.reach.right != reach.right || here.reach.left != reach.left
+        || here.reach.top != reach.top
+        || (here.reach.bottom == noBottom ? reach.bottom != noBottom : here.reach.bottom + delta != reach.bottom))
+        return false;
+    // The first time, the runs are made for the children from here on; afterwards the writes keep them.
+    if (!records.inRuns(index) || !records.inRuns(end - 1))
+        records.makeRuns(index, end);
+    // A top is the lowest one so far, which the children above set: the children from here on
+    // must stay below it, and below the top extent, wherever they were or go.
+    const int firstRun = index / StackRecords::shiftRun;
+    const int lastRun = (end - 1) / StackRecords::shiftRun;
+    for (int r = firstRun; r <= lastRun; ++r) {
+        const StackRecords::Run& run = records.runs[size_t(r)];
+        const int shift = run.shift.get()->delta;
+        if (!run.allMovable)
+            return false;
+        if (run.lowestTop != std::numeric_limits<int>::max()
+            && (run.lowestTop + shift < reach.top || run.lowestTop + shift + delta < reach.top))
+            return false;
+        if (run.lowestExtentTop != std::numeric_limits<int>::max() && run.lowestExtentTop + shift + delta < m_extentTop)
+            return false;
+    }
+    for (int r = firstRun; r <= lastRun; ++r)
+        records.runs[size_t(r)].shift.get()->delta += delta;
+    const StackRecord last = records.at(end - 1);
+    state = last.state;
+    floatReach = last.floatReach;
+    reach = last.reach;
+    takeUpStackRecord(last);
+    records.valid = end - 1;
+    return true;
 }
 
 RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,75 @@ struct StackRecords {
     mutable int lastFound = -1;
     // A child that leaves takes the entries from its own on with it.
     void forget(const RenderObject* child);
+
+    // Entries from runsFrom to runsTo are in runs of shiftRun counted from the first entry: a run
+    // keeps the vertical parts of its entries (height, float reach, extent bottom and reach
+    // bottom) and its children's y less its shift, so that a pass that only moves every child after
+    // a change moves a whole run by one addition. Runs are made the first time a pass could move
+    // that way, and each later write of an entry among them keeps them true.
+    static constexpr int shiftRun = 64;
+    class ShiftRef {
+    public:
+        ShiftRef() = default;
+        ShiftRef(const ShiftRef& other)
+            : m_shift(other.m_shift)
+        {
+            if (m_shift)
+                m_shift->ref();
+        }
+        ShiftRef(ShiftRef&& other) noexcept
+            : m_shift(other.m_shift)
+        {
+            other.m_shift = nullptr;
+        }
+        ShiftRef& operator=(ShiftRef other) noexcept
+        {
+            std::swap(m_shift, other.m_shift);
+            return *this;
+        }
+        ~ShiftRef()
+        {
+            if (m_shift)
+                m_shift->deref();
+        }
+        // Takes over the reference of a new shift.
+        void adopt(PositionShift* shift)
+        {
+            if (m_shift)
+                m_shift->deref();
+            m_shift = shift;
+        }
+        PositionShift* get() const { return m_shift; }
+
+    private:
+        PositionShift* m_shift = nullptr;
+    };
+    struct Run {
+        ShiftRef shift;
+        // Whether every child of the run was movable when its entry was last written.
+        bool allMovable = true;
+        // The lowest child top and extent top its children had, less the shift: lower bounds, as
+        // a child that moves only takes its new place in.
+        int lowestTop = std::numeric_limits<int>::max();
+        int lowestExtentTop = std::numeric_limits<int>::max();
+    };
+    std::vector<Run> runs;
+    int runsFrom = 0;
+    int runsTo = 0;
+    // The end entry's reach as knownChildReach() last answered it.
+    mutable ChildReach knownReach;
+
+    bool inRuns(int i) const { return i >= runsFrom && i < runsTo; }
+    int shiftOf(int i) const { return inRuns(i) ? runs[size_t(i / shiftRun)].shift.get()->delta : 0; }
+    // The entry as it stands, its vertical parts with its run's shift.
+    StackRecord at(int i) const;
+    // Moves the vertical parts of a record by delta.
+    static void shiftRecord(StackRecord& record, int delta);
+    // Takes the child of entry i (stacked at its place already) into the entry's run.
+    void noteRunMember(int i, RenderBox* child, bool movable, int top, int extentTop);
+    // Puts every entry from from (a run start) to to in runs.
+    void makeRuns(int from, int to);
+    void dropRuns();
 };
 
 // A compact child waiting to be seated beside the block after it (render_block_compact.cpp); both
@@ -470,6 +540,9 @@ private:
     // that must be stacked again (null after the last one).
     RenderObject* moveCleanChildren(
         RenderObject* child, int& index, CollapseState& state, int& floatReach, int& h, ChildReach& reach);
+    // At a run start, with every child from there on clean and movable and the stacking there
+    // moved by delta as a whole: moves the rest of the children run by run and takes up the end.
+    bool moveRemainingRuns(int index, int end, int delta, CollapseState& state, int& floatReach, ChildReach& reach);
     int horizontalScrollbarEdge() const;
     int floatBottom(int side) const;
     void clearFloatList();

@@ -92,10 +92,29 @@ RenderBox::RenderBox(DOM::NodeImpl* node)
 {
 }
 
+RenderBox::~RenderBox()
+{
+    if (m_shift)
+        m_shift->deref();
+}
+
 void RenderBox::setPosition(int x, int y)
 {
     m_boxX = x;
-    m_boxY = y;
+    m_boxY = m_shift ? y - m_shift->delta : y;
+}
+
+void RenderBox::joinShift(PositionShift* shift)
+{
+    if (shift == m_shift)
+        return;
+    const int y = boxY();
+    if (m_shift)
+        m_shift->deref();
+    m_shift = shift;
+    if (shift)
+        shift->ref();
+    m_boxY = shift ? y - shift->delta : y;
 }
 
 int RenderBox::horizontalBordersPaddings() const
@@ -326,7 +345,7 @@ int RenderBox::blockContainerWidth(const RenderObject* cb) const
     }
     if (narrowsForFloats()) {
         if (const RenderBox* box = asBox(cb))
-            return box->availableLineWidthAt(m_boxY);
+            return box->availableLineWidthAt(boxY());
     }
     if (cb == s_stackingWidth.block) {
         if (!s_stackingWidth.known) {
@@ -659,7 +678,7 @@ void RenderBox::applyVertical(const VerticalSolution& solution)
 {
     m_marginTop = qint16(solution.marginTop);
     m_marginBottom = qint16(solution.marginBottom);
-    m_boxY = solution.y;
+    m_boxY = m_shift ? solution.y - m_shift->delta : solution.y;
 }
 
 void RenderBox::resolveOutOfFlowWidth()
@@ -1197,7 +1216,7 @@ bool RenderBox::locateInDocument(int& x, int& y, bool fixed) const
     }
     if (!isInlineFlowObject()) {
         x += m_boxX;
-        y += m_boxY;
+        y += boxY();
     }
     if (flag(IsRelativelyPositioned))
         relativeShift(x, y);
@@ -1321,7 +1340,7 @@ void RenderBox::invalidateArea(int x, int y, int width, int height, int kind, bo
 void RenderBox::moveIntoContainerCoordinates(int& x, int& y) const
 {
     x += m_boxX;
-    y += m_boxY;
+    y += boxY();
     if (flag(IsRelativelyPositioned) && m_layer)
         relativeShift(x, y);
 }
@@ -1335,7 +1354,7 @@ void RenderBox::markWidthBoundsStale()
 void RenderBox::caretGeometry(int, int flags, int& x, int& y, int& width, int& height) const
 {
     x = m_boxX;
-    y = m_boxY;
+    y = boxY();
     width = 1;
     const RenderObject* cb = containingBlock();
     if (flags & 1) {
@@ -1417,13 +1436,13 @@ QPoint RenderBox::relativeOffset() const
 int RenderBox::nextPageTop(int y) const
 {
     const RenderObject* c = container();
-    return c ? c->nextPageTop(y + m_boxY) - m_boxY : 0;
+    return c ? c->nextPageTop(y + boxY()) - boxY() : 0;
 }
 
 int RenderBox::pageBreakBetween(int top, int bottom) const
 {
     const RenderObject* c = container();
-    return c ? c->pageBreakBetween(top + m_boxY, bottom + m_boxY) : 0;
+    return c ? c->pageBreakBetween(top + boxY(), bottom + boxY()) : 0;
 }
 
 bool RenderBox::removeChild(RenderObject* child)

@@ -7,6 +7,31 @@
 
 namespace orvel {
 
+// A run of sibling boxes that their parent moves as one when only what is above them changed
+// height: each box keeps its y less the run's shift, so that moving a run of any length is one
+// addition. The parent and every box in the run hold a reference; a box leaves its run when it
+// leaves its parent.
+class PositionShift {
+public:
+    int delta = 0;
+
+    static PositionShift* make()
+    {
+        auto* shift = new PositionShift;
+        shift->m_refs = 1;
+        return shift;
+    }
+    void ref() { ++m_refs; }
+    void deref()
+    {
+        if (--m_refs == 0)
+            delete this;
+    }
+
+private:
+    int m_refs = 0;
+};
+
 // The render object of every CSS box. Geometry is 32-bit: x, widths, horizontal margins and the
 // intrinsic widths as much as y and heights, so that content wider than 32,767 px (a long word, a
 // line that does not wrap) keeps its width and the place of what follows it.
@@ -16,6 +41,7 @@ public:
     enum WidthLength { WidthOfBox = 0, MinWidthOfBox = 1, MaxWidthOfBox = 2 };
 
     explicit RenderBox(DOM::NodeImpl* node);
+    ~RenderBox() override;
 
     const char* debugClassName() const override { return "RenderBox"; }
     bool isBoxObject() const override { return true; }
@@ -30,7 +56,11 @@ public:
     int staticLeft() const { return m_staticLeft; }
     int staticTop() const { return m_staticTop; }
     int xPosition() const override { return m_boxX; }
-    int yPosition() const override { return m_boxY; }
+    int yPosition() const override { return boxY(); }
+    int boxY() const { return m_shift ? m_boxY + m_shift->delta : m_boxY; }
+    // Moves the box into a run of siblings moved as one (or out of any, with null), where it is.
+    void joinShift(PositionShift* shift);
+    PositionShift* positionShift() const { return m_shift; }
     int boxWidth() const override { return m_boxWidth; }
     int boxHeight() const override { return m_boxHeight; }
     int marginTop() const override { return m_marginTop; }
@@ -222,6 +252,7 @@ private:
     qint32 m_staticTop = 0;
     RenderLayer* m_layer = nullptr;
     InlineBox* m_placeholderBox = nullptr;
+    PositionShift* m_shift = nullptr;
 };
 
 } // namespace orvel

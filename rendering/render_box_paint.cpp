@@ -144,7 +144,7 @@ bool hasOpaquePlainBackground(const RenderStyle* style)
 void RenderBox::paint(PaintInfo& info, int tx, int ty)
 {
     tx += m_boxX;
-    ty += m_boxY;
+    ty += boxY();
     if (clipsOverflow() && m_layer)
         m_layer->removeScrollShift(tx, ty);
     for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())

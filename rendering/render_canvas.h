@@ -92,6 +92,13 @@ public:
     void scheduleViewRepaint(int x, int y, int width, int height, bool urgent);
 
 private:
+    // First, where they fill the block's tail padding.
+    bool m_imageDrawing = true;
+    bool m_fullRepaintPending = false;
+    bool m_repaintsSuppressed = false;
+    bool m_printing = false;
+    bool m_widgetMasking = false;
+    bool m_inLayout = false;
     OrvelView* m_view;
     RenderObject* m_selectionStart = nullptr;
     RenderObject* m_selectionEnd = nullptr;
@@ -103,12 +110,6 @@ private:
     int m_viewportHeight = 0;
     mutable int m_documentWidth = -1;
     mutable int m_documentHeight = -1;
-    bool m_imageDrawing = true;
-    bool m_fullRepaintPending = false;
-    bool m_repaintsSuppressed = false;
-    bool m_printing = false;
-    bool m_widgetMasking = false;
-    bool m_inLayout = false;
     int m_pageTop = 0;
     int m_pageBottom = 0;
     qint16 m_pageNumber = 0;

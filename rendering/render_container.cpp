@@ -314,8 +314,11 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
     }
     // A line must not keep the box of an object that left it; a line discarded before has already
     // let its boxes go.
-    if (child->isBoxObject())
+    if (child->isBoxObject()) {
         static_cast<RenderBox*>(child)->discardPlaceholder();
+        // A run of siblings is its parent's: a box that leaves keeps its place out of it.
+        static_cast<RenderBox*>(child)->joinShift(nullptr);
+    }
     if (live) {
         if (style() && style()->visibility() != RenderStyle::Visible && cs && cs->visibility() == RenderStyle::Visible
             && !child->ownLayer()) {

@@ -203,9 +203,9 @@ private:
     // Every row takes its height from its own cells (none spanned into or had a height imposed).
     bool m_allRowsKeepable = false;
     // The rows the last computeRowEdges walked, for the positioning that follows it.
+    bool m_changedRowsKnown = false;
     int m_changedRowsFrom = 0;
     int m_changedRowsTo = 0;
-    bool m_changedRowsKnown = false;
     // The rows from m_shiftedRowsFrom on only moved by m_shiftDelta in that walk (none: the row count).
     int m_shiftedRowsFrom = 0;
     int m_shiftDelta = 0;
