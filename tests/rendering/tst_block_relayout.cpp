@@ -5,8 +5,11 @@
 
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
+#include "rendering/render_layer.h"
 #include "rendering/render_text.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -104,8 +107,10 @@ class BlockRelayoutTest : public QObject {
 private slots:
     void editEqualsFullLayout_data();
     void editEqualsFullLayout();
+    void editSequenceEqualsFullLayout_data();
     void editSequenceEqualsFullLayout();
     void typingAtTheEndRestartsAtTheLastChild();
+    void childrenBelowMoveAsRuns();
     void linesBesideAGoneFloat_data();
     void linesBesideAGoneFloat();
     void textChangesEqualFreshPage_data();
@@ -264,10 +269,19 @@ void BlockRelayoutTest::editEqualsFullLayout()
 
 // Edits one after the other at random places (typing, deleting, new and removed paragraphs, a
 // paragraph changing height): the records the stacking starts from must stay right across them.
+void BlockRelayoutTest::editSequenceEqualsFullLayout_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("a few") << 12;
+    // More than the children a block moves as one run, so that whole runs move between edits.
+    QTest::newRow("several runs") << 200;
+}
+
 void BlockRelayoutTest::editSequenceEqualsFullLayout()
 {
+    QFETCH(int, paragraphs);
     QString markup = QStringLiteral("<!DOCTYPE html><div id=d>");
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         markup += QStringLiteral("<p>%1 %2</p>").arg(i).arg(words.repeated(1 + i % 3));
     markup += QStringLiteral("</div>");
     RenderPage page(markup, pageCss);
@@ -361,6 +375,74 @@ void BlockRelayoutTest::typingAtTheEndRestartsAtTheLastChild()
         // The last paragraph's bottom margin collapses through the block's bottom.
         QCOMPARE(block->boxHeight(), y + last->boxHeight());
     }
+}
+
+// Below a paragraph that changes height, hundreds of paragraphs move a run at a time: they are
+// where a fresh layout puts them, and hit tests and the paint find them there; a paragraph that
+// comes or goes among them afterwards starts the stacking again from there.
+void BlockRelayoutTest::childrenBelowMoveAsRuns()
+{
+    QString markup = QStringLiteral("<!DOCTYPE html><div id=d><p id=t>one</p>");
+    for (int i = 0; i < 400; ++i)
+        markup += QStringLiteral("<p>%1 %2</p>").arg(i).arg(words.repeated(1 + i % 2));
+    markup += QStringLiteral("<p id=last>last</p></div>");
+    RenderPage page(markup, pageCss);
+    layOut(page);
+    auto* last = static_cast<orvel::RenderBox*>(page.rendererById(QStringLiteral("last")));
+    DOM::TextImpl* text = textOf(page, QStringLiteral("t"));
+    const int y = last->yPosition();
+    int code = 0;
+    for (const QString& t : {words.repeated(4), QStringLiteral("one"), words.repeated(3)}) {
+        text->setData(DOM::DOMString(t), code);
+        update(page);
+        QCOMPARE(code, 0);
+    }
+    // The last paragraph moved with its run, not by a write of its own.
+    QVERIFY(last->positionShift());
+    QCOMPARE(last->positionShift()->delta, last->yPosition() - y);
+    QVERIFY(last->yPosition() > y);
+    const QString partial = geometry(page.root());
+
+    int pageX = 0;
+    int pageY = 0;
+    QVERIFY(last->locateInDocument(pageX, pageY));
+    orvel::HitTestRecord record;
+    record.readOnly = true;
+    page.root()->ownLayer()->hitTest(record, pageX + 5, pageY + 2);
+    QVERIFY(record.innerNode);
+    QCOMPARE(record.innerNode->parentNode(), static_cast<DOM::NodeImpl*>(page.byId(QStringLiteral("last"))));
+    // The paint of the page's bottom has the last paragraph's text where its box now is.
+    QImage painted(300, 40, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        painter.translate(0, -pageY);
+        page.root()->ownLayer()->paint(&painter, QRect(0, pageY, 300, 40));
+    }
+    bool inked = false;
+    for (int x = 0; x < 60 && !inked; ++x) {
+        for (int row = 0; row < last->boxHeight() && !inked; ++row)
+            inked = painted.pixel(x, row) != qRgb(255, 255, 255);
+    }
+    QVERIFY(inked);
+
+    QCOMPARE(partial, fullLayoutGeometry(page));
+    // A paragraph that goes from the middle of the moved runs, and one that comes in their place.
+    DOM::ElementImpl* d = page.byId(QStringLiteral("d"));
+    DOM::NodeImpl* middle = d->firstChild();
+    for (int i = 0; i < 200; ++i)
+        middle = middle->nextSibling();
+    DOM::NodeImpl* next = middle->nextSibling();
+    d->removeChild(middle, code);
+    update(page);
+    QCOMPARE(geometry(page.root()), fullLayoutGeometry(page));
+    text->setData(DOM::DOMString(QStringLiteral("one")), code);
+    update(page);
+    insertParagraph(page, d, next, words.repeated(5));
+    update(page);
+    text->setData(DOM::DOMString(words.repeated(2)), code);
+    update(page);
+    QCOMPARE(geometry(page.root()), fullLayoutGeometry(page));
 }
 
 // Lines built beside a float are built again when the float goes, though the paragraph's own
@@ -463,6 +545,26 @@ void BlockRelayoutTest::textChangesEqualFreshPage_data()
         "<table><tr><td><p>{w}</p><p id=t style='width:auto'>%1</p>{after}</td>"
         "<td>cell</td></tr></table>",
         after) << QStringList {tall, one, mid, one};
+    // More paragraphs below than the block moves as one run: whole runs move.
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QStringLiteral("<p>%1 %2</p>").arg(i).arg(words.repeated(1 + i % 3));
+    const QString manyBelow = page("<div id=d><p>{w}</p><p id=t>%1</p>{after}</div><p>below</p>", many);
+    QTest::newRow("runs below, taller then back") << manyBelow << QStringList {tall, one, tall, mid, one};
+    QTest::newRow("runs below, in a nested block") << page(
+        "<div id=d><p>{w}</p><div style='margin:10px 0'><div><p id=t>%1</p>{after}</div><p>{w}</p></div></div>", many)
+                                                   << QStringList {tall, one, mid};
+    // Children below that reach up past their tops or out of their boxes, and one with a layer.
+    QString reaching = many;
+    reaching.replace(QStringLiteral("<p>1 "), QStringLiteral("<p style='margin-top:-30px'>1 "))
+        .replace(QStringLiteral("<p>150 "), QStringLiteral("<p style='position:relative;top:-400px'>150 "))
+        .replace(QStringLiteral("<p>200 "),
+            QStringLiteral("<p><span style='display:block;height:900px;width:20px'></span>200 </p><p>"));
+    QTest::newRow("runs below that reach out")
+        << page("<div id=d><p id=t>%1</p>{after}</div>", reaching) << QStringList {tall, one, tall, one};
+    QTest::newRow("runs below a paragraph that grows from nothing")
+        << page("<div id=d><p id=t style='margin:0'>%1</p>{after}</div>", many)
+        << QStringList {QString(), tall, QString(), mid};
     QTest::newRow("beside a float in a float that does not wrap") << page(
         "<div style='float:left;white-space:nowrap'><p>{w}</p><p id=t style='width:auto'>%1</p><div "
         "style='float:left'>{w}{w}</div><p>{w}</p></div>",
