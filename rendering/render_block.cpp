@@ -815,7 +815,12 @@ const ChildReach* RenderBlock::knownChildReach() const
     const StackRecord& end = records->entries[size_t(records->valid - 1)];
     if (end.child)
         return nullptr;
-    records->knownReach = records->at(records->valid - 1).reach;
+    const int shift = records->shiftOf(records->valid - 1);
+    if (shift == 0)
+        return &end.reach;
+    records->knownReach = end.reach;
+    if (end.reach.bottom != std::numeric_limits<int>::min())
+        records->knownReach.bottom += shift;
     return &records->knownReach;
 }
 

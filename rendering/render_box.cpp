@@ -92,12 +92,6 @@ RenderBox::RenderBox(DOM::NodeImpl* node)
 {
 }
 
-RenderBox::~RenderBox()
-{
-    if (m_shift)
-        m_shift->deref();
-}
-
 void RenderBox::setPosition(int x, int y)
 {
     m_boxX = x;

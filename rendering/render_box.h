@@ -41,7 +41,11 @@ public:
     enum WidthLength { WidthOfBox = 0, MinWidthOfBox = 1, MaxWidthOfBox = 2 };
 
     explicit RenderBox(DOM::NodeImpl* node);
-    ~RenderBox() override;
+    ~RenderBox() override
+    {
+        if (m_shift)
+            m_shift->deref();
+    }
 
     const char* debugClassName() const override { return "RenderBox"; }
     bool isBoxObject() const override { return true; }
