@@ -393,18 +393,17 @@ StackRecord StackRecords::at(int i) const
     return record;
 }
 
-void StackRecords::noteRunMember(int i, RenderBox* child, bool movable, int top, int extentTop)
+void StackRecords::noteRunMember(int i, RenderBox* child, bool movable, int top)
 {
     Run& run = runs[size_t(i / shiftRun)];
     if (!movable) {
-        run.allMovable = false;
+        lastImmovableRun = qMax(lastImmovableRun, i / shiftRun);
         child->joinShift(nullptr);
         return;
     }
     PositionShift* shift = run.shift.get();
     child->joinShift(shift);
     run.lowestTop = qMin(run.lowestTop, top - shift->delta);
-    run.lowestExtentTop = qMin(run.lowestExtentTop, extentTop - shift->delta);
 }
 
 void StackRecords::makeRuns(int from, int to)
@@ -426,13 +425,13 @@ void StackRecords::makeRuns(int from, int to)
         // Only a block is ever movable: its y is read without asking its class.
         auto* box = static_cast<RenderBox*>(entry.child);
         if (!entry.own.movable) {
-            run.allMovable = false;
+            lastImmovableRun = qMax(lastImmovableRun, i / shiftRun);
             if (entry.child->isBoxObject())
                 box->joinShift(nullptr);
             continue;
         }
         const int y = box->RenderBox::yPosition();
-        noteRunMember(i, box, true, y + entry.own.reach.top, y + entry.own.extentTop);
+        noteRunMember(i, box, true, y + qMin(entry.own.reach.top, entry.own.extentTop));
     }
     runsFrom = first;
     runsTo = last;
@@ -444,6 +443,7 @@ void StackRecords::dropRuns()
     runs.clear();
     runsFrom = 0;
     runsTo = 0;
+    lastImmovableRun = -1;
 }
 
 bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, int& index)
@@ -719,7 +719,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             if (records->inRuns(recordedAt) && child->isBoxObject()) {
                 const bool movable = entry.own.movable;
                 records->noteRunMember(recordedAt, static_cast<RenderBox*>(child), movable,
-                    movable ? y + entry.own.reach.top : 0, box.top());
+                    movable ? qMin(y + entry.own.reach.top, box.top()) : 0);
             }
             entry.own.extentTop = box.top() - y;
             entry.own.extentBottom = box.top() + box.height() - y;
@@ -941,8 +941,7 @@ RenderObject* RenderBlock::moveCleanChildren(
         reach.unite(entry.own.reach, 0, y);
         if (records.inRuns(index)) {
             StackRecords::Run& run = records.runs[size_t(index / StackRecords::shiftRun)];
-            run.lowestTop = qMin(run.lowestTop, y + entry.own.reach.top - shift);
-            run.lowestExtentTop = qMin(run.lowestExtentTop, y + entry.own.extentTop - shift);
+            run.lowestTop = qMin(run.lowestTop, y + qMin(entry.own.reach.top, entry.own.extentTop) - shift);
         }
 
         state = next.state;
@@ -977,28 +976,36 @@ bool RenderBlock::moveRemainingRuns(
     // The first time, the runs are made for the children from here on; afterwards the writes keep them.
     if (!records.inRuns(index) || !records.inRuns(end - 1))
         records.makeRuns(index, end);
-    // A top is the lowest one so far, which the children above set: the children from here on
-    // must stay below it, and below the top extent, wherever they were or go.
     const int firstRun = index / StackRecords::shiftRun;
     const int lastRun = (end - 1) / StackRecords::shiftRun;
-    for (int r = firstRun; r <= lastRun; ++r) {
-        const StackRecords::Run& run = records.runs[size_t(r)];
-        const int shift = run.shift.get()->delta;
-        if (!run.allMovable)
-            return false;
-        if (run.lowestTop != std::numeric_limits<int>::max()
-            && (run.lowestTop + shift < reach.top || run.lowestTop + shift + delta < reach.top))
-            return false;
-        if (run.lowestExtentTop != std::numeric_limits<int>::max() && run.lowestExtentTop + shift + delta < m_extentTop)
-            return false;
+    const StackRecord& last = records.entries[size_t(end - 1)];
+    // A top is the lowest one so far, which the children above set, and the end's is still the
+    // one here: none of the children from here on reached above it. Moved down, they still do
+    // not, nor above the top extent, which only ever takes lower tops in; moved up, each run's
+    // lowest tops must stay below both. A run that fails puts the ones moved before it back.
+    if (records.lastImmovableRun >= firstRun || last.reach.top != here.reach.top)
+        return false;
+    if (delta > 0) {
+        for (int r = firstRun; r <= lastRun; ++r)
+            records.runs[size_t(r)].shift.get()->delta += delta;
+    } else {
+        const qint64 floor = qMax(qint64(reach.top), qint64(m_extentTop)) - delta;
+        for (int r = firstRun; r <= lastRun; ++r) {
+            const StackRecords::Run& run = records.runs[size_t(r)];
+            PositionShift* shift = run.shift.get();
+            if (run.lowestTop + qint64(shift->delta) < floor) {
+                for (int back = firstRun; back < r; ++back)
+                    records.runs[size_t(back)].shift.get()->delta -= delta;
+                return false;
+            }
+            shift->delta += delta;
+        }
     }
-    for (int r = firstRun; r <= lastRun; ++r)
-        records.runs[size_t(r)].shift.get()->delta += delta;
-    const StackRecord last = records.at(end - 1);
-    state = last.state;
-    floatReach = last.floatReach;
-    reach = last.reach;
-    takeUpStackRecord(last);
+    const StackRecord moved = records.at(end - 1);
+    state = moved.state;
+    floatReach = moved.floatReach;
+    reach = moved.reach;
+    takeUpStackRecord(moved);
     records.valid = end - 1;
     return true;
 }

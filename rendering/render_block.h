@@ -203,16 +203,15 @@ struct StackRecords {
     };
     struct Run {
         ShiftRef shift;
-        // Whether every child of the run was movable when its entry was last written.
-        bool allMovable = true;
-        // The lowest child top and extent top its children had, less the shift: lower bounds, as
-        // a child that moves only takes its new place in.
+        // The lowest top or extent top its children had, less the shift: a lower bound, as a child
+        // that moves only takes its new place in.
         int lowestTop = std::numeric_limits<int>::max();
-        int lowestExtentTop = std::numeric_limits<int>::max();
     };
     std::vector<Run> runs;
     int runsFrom = 0;
     int runsTo = 0;
+    // The last run with a child that was not movable when its entry was written (-1: none).
+    int lastImmovableRun = -1;
     // The end entry's reach as knownChildReach() last answered it.
     mutable ChildReach knownReach;
 
@@ -223,7 +222,7 @@ struct StackRecords {
     // Moves the vertical parts of a record by delta.
     static void shiftRecord(StackRecord& record, int delta);
     // Takes the child of entry i (stacked at its place already) into the entry's run.
-    void noteRunMember(int i, RenderBox* child, bool movable, int top, int extentTop);
+    void noteRunMember(int i, RenderBox* child, bool movable, int top);
     // Puts every entry from from (a run start) to to in runs.
     void makeRuns(int from, int to);
     void dropRuns();
