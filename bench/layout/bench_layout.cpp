@@ -571,6 +571,9 @@ double orvelWarmSeconds(const QString& path, WarmSteps* steps = nullptr)
     };
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
+    // As in the render tool: the window is painted below, once; the view's own paint of it when it
+    // is shown for the layout would go to a backing store that nobody sees.
+    part.view()->window()->setUpdatesEnabled(false);
     // Sized first, as the render tool sizes its view: a view given its width after the load lays
     // the page out twice.
     orvelTools::prepareViewForLoad(part.view(), s_width);
@@ -580,6 +583,8 @@ double orvelWarmSeconds(const QString& path, WarmSteps* steps = nullptr)
     if (!document || !orvelTools::layOutForDump(document, part.view(), s_width, orvelTools::Relayout::WhenStale))
         return 0;
     endStep(&WarmSteps::layout);
+    // The form controls are widgets that draw themselves into the image only with updates on.
+    part.view()->window()->setUpdatesEnabled(true);
     auto* canvas = static_cast<orvel::RenderCanvas*>(document->renderer());
     const int height = std::max(1, std::min(canvas->computeDocumentHeight(), s_windowHeight));
     QImage image(s_width, height, QImage::Format_ARGB32_Premultiplied);
