@@ -597,11 +597,18 @@ double orvelWarmSeconds(const QString& path, WarmSteps* steps = nullptr)
     return clock.nsecsElapsed() / 1e9;
 }
 
-long minorFaults()
+// The process's page faults that needed no read, and its processor seconds, user and system.
+struct ProcessUsage {
+    long faults;
+    double cpuSeconds;
+};
+
+ProcessUsage processUsage()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    return {usage.ru_minflt, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 // The engine's warm render of the largest page alone, rounds times, each round's steps printed: a
@@ -614,20 +621,24 @@ int runWarm(int rounds)
         return 1;
     }
     qputenv("ORVEL_RENDER_MAX_HEIGHT", QByteArray::number(s_windowHeight));
-    std::printf("%5s %9s %9s %9s %9s %9s\n", "round", "seconds", "load", "layout", "paint", "faults");
+    // The processor time includes the part's teardown, which the wall time leaves out.
+    std::printf("%5s %9s %9s %9s %9s %9s %9s\n", "round", "seconds", "load", "layout", "paint", "faults", "cpu");
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int round = 0; round < rounds; ++round) {
         WarmSteps steps;
-        const long faults = minorFaults();
+        const ProcessUsage before = processUsage();
         const double seconds = orvelWarmSeconds(page, &steps);
         if (!seconds)
             return 1;
+        const ProcessUsage after = processUsage();
         times.push_back(seconds);
-        std::printf("%5d %9.3f %9.3f %9.3f %9.3f %9ld\n", round, seconds, steps.load, steps.layout, steps.paint,
-            minorFaults() - faults);
+        cpuTimes.push_back(after.cpuSeconds - before.cpuSeconds);
+        std::printf("%5d %9.3f %9.3f %9.3f %9.3f %9ld %9.3f\n", round, seconds, steps.load, steps.layout, steps.paint,
+            after.faults - before.faults, cpuTimes.back());
         std::fflush(stdout);
     }
-    std::printf("median %.3f\n", orvelBench::median(times));
+    std::printf("median %.3f s, processor %.3f s\n", orvelBench::median(times), orvelBench::median(cpuTimes));
     return 0;
 }
 
