@@ -53,16 +53,7 @@ public:
         const std::vector<std::string> arguments {firefoxPath(), "--headless", "--no-remote", "--marionette",
             "--profile", profile.toStdString(), "--window-size", std::to_string(width) + "," + std::to_string(height),
             "about:blank"};
-        std::fflush(nullptr);
-        m_pid = fork();
-        if (m_pid == 0) {
-            setsid();
-            setenv("HOME", m_home.path().toLocal8Bit().constData(), 1);
-            setenv("MOZ_HEADLESS", "1", 1);
-            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-                _exit(126);
-            execProgram(arguments);
-        }
+        m_pid = spawnProgram(arguments, {{"HOME", m_home.path().toLocal8Bit().toStdString()}, {"MOZ_HEADLESS", "1"}});
         if (m_pid < 0)
             return false;
         QElapsedTimer clock;

@@ -22,10 +22,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvelBench {
@@ -101,16 +103,49 @@ inline double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// In a forked child whose streams are set: becomes the program (a path, or a name looked up in
-// PATH), or exits with 127.
-[[noreturn]] inline void execProgram(const std::vector<std::string>& arguments)
+// Starts a program (a path, or a name looked up in PATH) with both its streams written to outputPath,
+// the variables of setVariables set over this process's, in a session of its own when asked: its
+// pid, or -1. Spawned, not forked: a fork marks every page of this process copy-on-write, and each
+// first write to one afterwards faults, hundreds of megabytes of them once a benchmark has loaded a
+// large page in process; that would fall on whatever the benchmark times next in here. The child
+// is the program once this returns, so nothing of this process is ever sampled as the child's.
+inline pid_t spawnProgram(const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string>>& setVariables, const char* outputPath = "/dev/null",
+    bool newSession = true)
 {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry(*variable);
+        const bool replaced = std::any_of(setVariables.begin(), setVariables.end(),
+            [&](const auto& set) { return entry.compare(0, set.first.size() + 1, set.first + '=') == 0; });
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    for (const auto& [name, value] : setVariables)
+        environment.push_back(name + '=' + value);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputPath, O_WRONLY | O_APPEND, 0);
+    if (newSession)
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+        child = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
 }
 
 struct RunResult {
@@ -138,35 +173,12 @@ inline RunResult runProgram(
     RunResult result;
     QElapsedTimer clock;
     clock.start();
-    // The child's streams are reopened before the exec: what this process still buffers would be
-    // written once more from there.
-    std::fflush(nullptr);
-    // Closed on the child's exec: until then the child is a copy of this process, whose resident
-    // set (every page a benchmark has loaded) would be sampled as the program's.
-    int execPipe[2];
-    if (pipe2(execPipe, O_CLOEXEC) != 0)
+    const QByteArray output = end.outputPath.isEmpty() ? QByteArray("/dev/null") : end.outputPath.toLocal8Bit();
+    const pid_t child = spawnProgram(arguments,
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", home.toLocal8Bit().toStdString()}, {"MOZ_HEADLESS", "1"}},
+        output.constData());
+    if (child < 0)
         return result;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(execPipe[0]);
-        setsid();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("HOME", home.toLocal8Bit().constData(), 1);
-        setenv("MOZ_HEADLESS", "1", 1);
-        const QByteArray output = end.outputPath.isEmpty() ? QByteArray("/dev/null") : end.outputPath.toLocal8Bit();
-        if (!std::freopen(output.constData(), "w", stdout) || !std::freopen(output.constData(), "a", stderr))
-            _exit(126);
-        execProgram(arguments);
-    }
-    close(execPipe[1]);
-    if (child < 0) {
-        close(execPipe[0]);
-        return result;
-    }
-    char ignored;
-    while (read(execPipe[0], &ignored, 1) < 0 && errno == EINTR)
-        continue;
-    close(execPipe[0]);
     int status = 0;
     for (int samples = 0;; ++samples) {
         const pid_t done = waitpid(child, &status, WNOHANG);

@@ -33,6 +33,17 @@ void unmapHugePageMemory(void* memory, std::size_t size)
         ::munmap(memory, size);
 }
 
+void discardHugePageMemory(void* memory, std::size_t size)
+{
+#ifdef MADV_FREE
+    if (memory)
+        ::madvise(memory, size, MADV_FREE);
+#else
+    (void)memory;
+    (void)size;
+#endif
+}
+
 void* allocateTableArray(std::size_t bytes)
 {
     return bytes >= hugePageSize ? mapHugePageMemory(bytes) : std::calloc(bytes, 1);

@@ -17,6 +17,10 @@ constexpr std::size_t hugePageSize = std::size_t(2) << 20;
 ORVEL_EXPORT void* mapHugePageMemory(std::size_t size);
 // Gives back a range mapHugePageMemory answered, with the size asked for.
 ORVEL_EXPORT void unmapHugePageMemory(void* memory, std::size_t size);
+// Tells the kernel that what a range of mapHugePageMemory holds is of no use: it may take the memory back
+// whenever it needs it, and a part it took reads as zeroes when touched again. The range stays mapped, and
+// a write to a part it did not take keeps that part without a fault.
+ORVEL_EXPORT void discardHugePageMemory(void* memory, std::size_t size);
 
 // The zeroed array of a lookup table whose sizes are powers of two: from the heap while it is small, on huge
 // pages of its own from hugePageSize on, where a read at random would otherwise want a translation entry of

@@ -60,6 +60,7 @@ SmallBlockPool::~SmallBlockPool()
     // Blocks still out go with their regions.
     while (m_regions)
         unmapRegion(m_regions);
+    m_spareRegionCount = 0;
 }
 
 void* SmallBlockPool::allocate(std::size_t size)
@@ -215,14 +216,26 @@ void SmallBlockPool::dropPage(Page* page)
     region->freePages = page;
     if (--region->out > 0)
         return;
-    // One emptied region is kept: a script that builds and drops a large subtree in a loop would otherwise
-    // map a region, fault its huge page in and give it back on every round.
-    for (Region* other = m_regions; other; other = other->next) {
-        if (other != region && other->out == 0) {
-            unmapRegion(region);
-            return;
-        }
-    }
+    // Kept, so that the next document, or a script that builds and drops a large subtree in a loop, does not
+    // map a region, fault its huge page in and give it back every time.
+    if (m_spareRegionCount < maxSpareRegions)
+        keepSpareRegion(region);
+    else
+        unmapRegion(region);
+}
+
+void SmallBlockPool::keepSpareRegion(Region* region)
+{
+    // Cut again from its start, so that what comes next is laid out in address order; the links of its
+    // given-back pages were in their memory, which the kernel may take.
+    region->freePages = nullptr;
+    region->carved = 0;
+    // The first spare region stays as it is: a region that empties and fills again at a script's pace would
+    // otherwise cost a system call every time.
+    if (m_spareRegionCount > 0)
+        discardHugePageMemory(region->base, regionSize);
+    ++m_spareRegionCount;
+    ORVEL_POISON_MEMORY(region->base, regionSize);
 }
 
 SmallBlockPool::Page* SmallBlockPool::takeRegionPage()
@@ -239,14 +252,15 @@ SmallBlockPool::Page* SmallBlockPool::takeRegionPage()
             m_regions->previous = region;
         m_regions = region;
         ++m_regionCount;
+    } else if (region->out == 0) {
+        --m_spareRegionCount;
     }
     Page* page = region->freePages;
-    if (page) {
+    if (page)
         region->freePages = page->next;
-        ORVEL_UNPOISON_MEMORY(page, pageSize);
-    } else {
+    else
         page = reinterpret_cast<Page*>(region->base + std::size_t(region->carved++) * pageSize);
-    }
+    ORVEL_UNPOISON_MEMORY(page, pageSize);
     ++region->out;
     page->region = region;
     return page;

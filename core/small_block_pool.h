@@ -17,7 +17,8 @@ namespace orvel {
 // Pages are cut from regions of 2 MiB, aligned to their size and advised for transparent huge pages: the
 // nodes of a large document, their maps and texts then sit under a few translation entries rather than one
 // for every 4 KiB, which is what a script touching nodes spread through such a document pays for. A region
-// goes back to the system once none of its pages is in use.
+// none of whose pages is in use is kept for the next document, up to maxSpareRegions of them, its memory
+// left to the kernel to take back when it needs it; beyond those it goes back to the system.
 // The word in front of a block names its page, so a block is freed without being told its size, as
 // operator delete is; a request beyond largestPooledSize gets a heap block with a null word.
 // Not thread-safe: like the reference counts of the bodies it serves, it belongs to the GUI thread.
@@ -28,6 +29,10 @@ public:
     static constexpr unsigned maxSparePages = 32;
     static constexpr std::size_t regionSize = hugePageSize;
     static constexpr unsigned pagesPerRegion = unsigned(regionSize / pageSize);
+    // 64 MiB: as much as the C library's heap may keep at its top when it is freed. A large document's tree
+    // takes some forty regions; the next one is cut from the kept ones instead of from new mappings, whose
+    // huge pages the kernel would fault in and clear one at a time while the page loads.
+    static constexpr unsigned maxSpareRegions = 32;
 
     SmallBlockPool() = default;
     // Gives every page back: blocks still out go with them.
@@ -43,8 +48,9 @@ public:
     // Pages held, in use or spare.
     unsigned pageCount() const { return m_pageCount; }
     unsigned sparePageCount() const { return m_spareCount; }
-    // Regions mapped.
+    // Regions mapped, in use or spare.
     unsigned regionCount() const { return m_regionCount; }
+    unsigned spareRegionCount() const { return m_spareRegionCount; }
 
     // The process-wide pool behind the classes that allocate through it. Under the address sanitizer
     // these go straight to the heap, so that every node and text body stays visible to its leak and
@@ -75,6 +81,7 @@ private:
     void unlistWithRoom(Page* page);
     void dropPage(Page* page);
     Page* takeRegionPage();
+    void keepSpareRegion(Region* region);
     void unmapRegion(Region* region);
 
     // Per size class: the page blocks come from, and the others that have freed blocks.
@@ -86,6 +93,7 @@ private:
     unsigned m_pageCount = 0;
     unsigned m_spareCount = 0;
     unsigned m_regionCount = 0;
+    unsigned m_spareRegionCount = 0;
 };
 
 } // namespace orvel

@@ -29,6 +29,9 @@
 // by 768: Firefox's windows are that size, and the render tool lays the whole page out but paints
 // only that much (cut there through ORVEL_RENDER_MAX_HEIGHT), as does the engine warm.
 //
+// `orvel-bench-layout --warm=ROUNDS` instead runs only the engine's warm render of the 8.4 MB page, ROUNDS
+// times, and prints where each round's time went (load, layout, paint): a driver for profilers.
+//
 // `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
 // render tool survives (each try in a process of its own, so a crash is a result).
 
@@ -57,10 +60,13 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -543,21 +549,42 @@ void printCurve()
 // The whole-program comparison, interleaved: for each page, rounds of one render, one cold and one
 // warm Firefox load after the other, so that the load of a shared machine falls on all three alike.
 
+// Where a warm render's time went, in seconds, for `--warm`.
+struct WarmSteps {
+    double load = 0;
+    double layout = 0;
+    double paint = 0;
+};
+
 // The engine warm, as the browser is: a new part in this running process loads the page as the
 // render tool does (no scripts), lays it out at the width and paints its first window; seconds.
-double orvelWarmSeconds(const QString& path)
+double orvelWarmSeconds(const QString& path, WarmSteps* steps = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
+    qint64 mark = 0;
+    const auto endStep = [&](double WarmSteps::*step) {
+        const qint64 now = clock.nsecsElapsed();
+        if (steps)
+            steps->*step = (now - mark) / 1e9;
+        mark = now;
+    };
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
+    // As in the render tool: the window is painted below, once; the view's own paint of it when it
+    // is shown for the layout would go to a backing store that nobody sees.
+    part.view()->window()->setUpdatesEnabled(false);
     // Sized first, as the render tool sizes its view: a view given its width after the load lays
     // the page out twice.
     orvelTools::prepareViewForLoad(part.view(), s_width);
     orvelTools::loadPage(part, QUrl::fromLocalFile(path), 10000, true);
+    endStep(&WarmSteps::load);
     DOM::DocumentImpl* document = part.xmlDocImpl();
     if (!document || !orvelTools::layOutForDump(document, part.view(), s_width, orvelTools::Relayout::WhenStale))
         return 0;
+    endStep(&WarmSteps::layout);
+    // The form controls are widgets that draw themselves into the image only with updates on.
+    part.view()->window()->setUpdatesEnabled(true);
     auto* canvas = static_cast<orvel::RenderCanvas*>(document->renderer());
     const int height = std::max(1, std::min(canvas->computeDocumentHeight(), s_windowHeight));
     QImage image(s_width, height, QImage::Format_ARGB32_Premultiplied);
@@ -566,7 +593,53 @@ double orvelWarmSeconds(const QString& path)
     if (orvel::RenderLayer* layer = canvas->ownLayer())
         layer->paint(&painter, QRect(0, 0, s_width, height), false);
     painter.end();
+    endStep(&WarmSteps::paint);
     return clock.nsecsElapsed() / 1e9;
+}
+
+// The process's page faults that needed no read, and its processor seconds, user and system.
+struct ProcessUsage {
+    long faults;
+    double cpuSeconds;
+};
+
+ProcessUsage processUsage()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    return {usage.ru_minflt, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// The engine's warm render of the largest page alone, rounds times, each round's steps printed: a
+// driver for profilers, without the other programs of the comparison.
+int runWarm(int rounds)
+{
+    const QString page = QString::fromLatin1(s_wholeProgramPages[std::size(s_wholeProgramPages) - 1]);
+    if (!QFileInfo::exists(page)) {
+        std::fprintf(stderr, "%s is not installed\n", page.toUtf8().constData());
+        return 1;
+    }
+    qputenv("ORVEL_RENDER_MAX_HEIGHT", QByteArray::number(s_windowHeight));
+    // The processor time includes the part's teardown, which the wall time leaves out.
+    std::printf("%5s %9s %9s %9s %9s %9s %9s\n", "round", "seconds", "load", "layout", "paint", "faults", "cpu");
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int round = 0; round < rounds; ++round) {
+        WarmSteps steps;
+        const ProcessUsage before = processUsage();
+        const double seconds = orvelWarmSeconds(page, &steps);
+        if (!seconds)
+            return 1;
+        const ProcessUsage after = processUsage();
+        times.push_back(seconds);
+        cpuTimes.push_back(after.cpuSeconds - before.cpuSeconds);
+        std::printf("%5d %9.3f %9.3f %9.3f %9.3f %9ld %9.3f\n", round, seconds, steps.load, steps.layout, steps.paint,
+            after.faults - before.faults, cpuTimes.back());
+        std::fflush(stdout);
+    }
+    std::printf("median %.3f s, processor %.3f s\n", orvelBench::median(times), orvelBench::median(cpuTimes));
+    return 0;
 }
 
 int runComparison(int rounds)
@@ -733,6 +806,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool nesting = false;
     int comparisonRounds = 0;
+    int warmRounds = 0;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nesting") == 0)
@@ -741,6 +815,8 @@ int main(int argc, char** argv)
             comparisonRounds = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strcmp(argv[i], "--compare") == 0)
             comparisonRounds = 5;
+        else if (std::strncmp(argv[i], "--warm=", 7) == 0)
+            warmRounds = std::max(1, std::atoi(argv[i] + 7));
         else
             argv[kept++] = argv[i];
     }
@@ -748,6 +824,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (nesting)
         return runNesting();
+    if (warmRounds)
+        return runWarm(warmRounds);
     if (comparisonRounds) {
         const int status = runComparison(comparisonRounds);
         s_filePages.clear();

@@ -511,16 +511,9 @@ struct MeasuredRun {
 MeasuredRun runMeasured(const std::vector<std::string>& arguments)
 {
     MeasuredRun run;
-    std::fflush(nullptr);
     QElapsedTimer clock;
     clock.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-            _exit(126);
-        orvelBench::execProgram(arguments);
-    }
+    const pid_t child = orvelBench::spawnProgram(arguments, {{"QT_QPA_PLATFORM", "offscreen"}}, "/dev/null", false);
     if (child < 0)
         return run;
     int status = 0;

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -272,9 +274,8 @@ private slots:
     }
 
     // Pages are cut from aligned regions; a page given back is cut again before another region is
-    // mapped, and of the regions whose pages are all given back one is kept and the others go back to
-    // the system.
-    void regionsAreReusedAndGivenBack()
+    // mapped, and the regions whose pages are all given back are kept for what comes next.
+    void regionsAreReusedAndKept()
     {
         SmallBlockPool pool;
         const unsigned perPage = unsigned(SmallBlockPool::pageSize / 272);
@@ -282,22 +283,79 @@ private slots:
         for (unsigned i = 0; i < perPage * (3 * SmallBlockPool::pagesPerRegion + 2); ++i)
             blocks.push_back(pool.allocate(256));
         QCOMPARE(pool.regionCount(), 4u);
+        QCOMPARE(pool.spareRegionCount(), 0u);
         // The pages of a region lie in one aligned range of its size.
         const std::uintptr_t first = address(blocks[0]) / SmallBlockPool::regionSize;
         QCOMPARE(address(blocks[perPage * SmallBlockPool::pagesPerRegion - 1]) / SmallBlockPool::regionSize, first);
         QVERIFY(address(blocks[perPage * SmallBlockPool::pagesPerRegion]) / SmallBlockPool::regionSize != first);
         // Freed in order: the first pages become the spare ones, the rest of the first region goes back to
-        // it, the second region empties and is kept, the third empties and goes, and the last keeps the
-        // current page.
+        // it, the second and third regions empty and are kept, and the last keeps the current page.
         for (void* block : blocks)
             pool.free(block);
-        QCOMPARE(pool.regionCount(), 3u);
+        QCOMPARE(pool.regionCount(), 4u);
+        QCOMPARE(pool.spareRegionCount(), 2u);
         QCOMPARE(pool.pageCount(), SmallBlockPool::maxSparePages + 1);
         blocks.clear();
-        // The pages given back are cut again before another region is mapped.
-        for (unsigned i = 0; i < perPage * 2 * SmallBlockPool::pagesPerRegion; ++i)
+        // The pages given back, and the kept regions, are cut again before another region is mapped.
+        for (unsigned i = 0; i < perPage * 3 * SmallBlockPool::pagesPerRegion; ++i)
             blocks.push_back(pool.allocate(256));
-        QCOMPARE(pool.regionCount(), 3u);
+        QCOMPARE(pool.regionCount(), 4u);
+        QCOMPARE(pool.spareRegionCount(), 0u);
+        for (void* block : blocks)
+            pool.free(block);
+    }
+
+    // Of the emptied regions, at most maxSpareRegions stay; a kept region is cut again from its start, in
+    // address order, even when the kernel has taken its memory back (here by force) and the links of the
+    // pages given back to it read as zeroes.
+    void keptRegionsAreBoundedAndCutAfresh()
+    {
+        SmallBlockPool pool;
+        const unsigned perPage = unsigned(SmallBlockPool::pageSize / 272);
+        const unsigned regions = SmallBlockPool::maxSpareRegions + 4;
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < perPage * SmallBlockPool::pagesPerRegion * (regions - 1) + 1; ++i)
+            blocks.push_back(pool.allocate(256));
+        QCOMPARE(pool.regionCount(), regions);
+        // The first region holds the spare pages and the last the current page; of the others, two go.
+        for (void* block : blocks)
+            pool.free(block);
+        QCOMPARE(pool.spareRegionCount(), SmallBlockPool::maxSpareRegions);
+        QCOMPARE(pool.regionCount(), SmallBlockPool::maxSpareRegions + 2);
+        const std::uintptr_t mask = ~std::uintptr_t(SmallBlockPool::regionSize - 1);
+        const std::uintptr_t firstRegion = address(blocks.front()) & mask;
+        const std::uintptr_t lastRegion = address(blocks.back()) & mask;
+        std::vector<std::uintptr_t> kept;
+        for (void* block : blocks) {
+            const std::uintptr_t region = address(block) & mask;
+            if (region != firstRegion && region != lastRegion && (kept.empty() || kept.back() != region))
+                kept.push_back(region);
+        }
+        // The regions emptied first are the kept ones; the last two are unmapped, and not to be touched.
+        kept.resize(SmallBlockPool::maxSpareRegions);
+        for (const std::uintptr_t region : kept)
+            madvise(reinterpret_cast<void*>(region), SmallBlockPool::regionSize, MADV_DONTNEED);
+        blocks.clear();
+
+        // The spare pages first, then the first region's given-back pages, then whole kept regions.
+        for (unsigned i = 0; i < perPage * SmallBlockPool::pagesPerRegion * (SmallBlockPool::maxSpareRegions + 1);
+             ++i) {
+            auto* block = static_cast<char*>(pool.allocate(256));
+            std::memset(block, 0x5a, 256);
+            blocks.push_back(block);
+        }
+        QCOMPARE(pool.regionCount(), SmallBlockPool::maxSpareRegions + 2);
+        QCOMPARE(pool.spareRegionCount(), 0u);
+        // Within each kept region the blocks come in address order.
+        std::uintptr_t previous = 0;
+        for (void* block : blocks) {
+            const std::uintptr_t at = address(block);
+            if ((at & mask) == firstRegion || (at & mask) == lastRegion)
+                continue;
+            if ((at & mask) == (previous & mask))
+                QVERIFY(at > previous);
+            previous = at;
+        }
         for (void* block : blocks)
             pool.free(block);
     }
