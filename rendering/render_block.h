@@ -165,42 +165,6 @@ struct StackRecords {
     // a change moves a whole run by one addition. Runs are made the first time a pass could move
     // that way, and each later write of an entry among them keeps them true.
     static constexpr int shiftRun = 64;
-    class ShiftRef {
-    public:
-        ShiftRef() = default;
-        ShiftRef(const ShiftRef& other)
-            : m_shift(other.m_shift)
-        {
-            if (m_shift)
-                m_shift->ref();
-        }
-        ShiftRef(ShiftRef&& other) noexcept
-            : m_shift(other.m_shift)
-        {
-            other.m_shift = nullptr;
-        }
-        ShiftRef& operator=(ShiftRef other) noexcept
-        {
-            std::swap(m_shift, other.m_shift);
-            return *this;
-        }
-        ~ShiftRef()
-        {
-            if (m_shift)
-                m_shift->deref();
-        }
-        // Takes over the reference of a new shift.
-        void adopt(PositionShift* shift)
-        {
-            if (m_shift)
-                m_shift->deref();
-            m_shift = shift;
-        }
-        PositionShift* get() const { return m_shift; }
-
-    private:
-        PositionShift* m_shift = nullptr;
-    };
     struct Run {
         ShiftRef shift;
         // The lowest top or extent top its children had, less the shift: a lower bound, as a child

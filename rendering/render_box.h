@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+#include <utility>
+
 namespace orvel {
 
 // A run of sibling boxes that their parent moves as one when only what is above them changed
@@ -30,6 +32,44 @@ public:
 
 private:
     int m_refs = 0;
+};
+
+// The parent's reference to the shift of one of its runs.
+class ShiftRef {
+public:
+    ShiftRef() = default;
+    ShiftRef(const ShiftRef& other)
+        : m_shift(other.m_shift)
+    {
+        if (m_shift)
+            m_shift->ref();
+    }
+    ShiftRef(ShiftRef&& other) noexcept
+        : m_shift(other.m_shift)
+    {
+        other.m_shift = nullptr;
+    }
+    ShiftRef& operator=(ShiftRef other) noexcept
+    {
+        std::swap(m_shift, other.m_shift);
+        return *this;
+    }
+    ~ShiftRef()
+    {
+        if (m_shift)
+            m_shift->deref();
+    }
+    // Takes over the reference of a new shift.
+    void adopt(PositionShift* shift)
+    {
+        if (m_shift)
+            m_shift->deref();
+        m_shift = shift;
+    }
+    PositionShift* get() const { return m_shift; }
+
+private:
+    PositionShift* m_shift = nullptr;
 };
 
 // The render object of every CSS box. Geometry is 32-bit: x, widths, horizontal margins and the

@@ -116,7 +116,59 @@ void RenderTableSection::unsettleRows(int first, int count)
     if (begin < end) {
         m_firstUnsettledRow = qMin(m_firstUnsettledRow, begin);
         m_lastUnsettledRow = qMax(m_lastUnsettledRow, end - 1);
+        noteRowsUnsteady(begin, end - 1);
     }
+}
+
+void RenderTableSection::noteRowsUnsteady(int first, int last)
+{
+    if (!m_rowRuns)
+        return;
+    const int runs = int(m_rowRuns->runs.size());
+    for (int k = first / RowRuns::length; k <= last / RowRuns::length && k < runs; ++k) {
+        RowRuns::Run& run = m_rowRuns->runs[size_t(k)];
+        if (!run.unsteady) {
+            run.unsteady = true;
+            m_rowRuns->unsteadyRuns.push_back(k);
+        }
+    }
+}
+
+void RenderTableSection::makeRowRuns()
+{
+    m_rowRuns = std::make_unique<RowRuns>();
+    std::vector<RowRuns::Run>& runs = m_rowRuns->runs;
+    runs.resize(size_t((m_rowEdges.size() - 1) / RowRuns::length + 1));
+    for (RowRuns::Run& run : runs)
+        run.shift.adopt(PositionShift::make());
+    // The shifts start at nothing: the edges stand as they are, and each row joins where it is.
+    const int rows = m_rowEntries.size();
+    for (int r = 0; r < rows; ++r) {
+        const TableRowEntry& entry = m_rowEntries.at(r);
+        if (entry.rowObject)
+            entry.rowObject->joinShift(runs[size_t(r / RowRuns::length)].shift.get());
+        if (!entry.settled || !entry.keepable)
+            noteRowsUnsteady(r, r);
+    }
+}
+
+void RenderTableSection::dropRowRuns()
+{
+    if (!m_rowRuns)
+        return;
+    int* edges = m_rowEdges.data();
+    const int count = m_rowEdges.size();
+    for (int i = 0; i < count; ++i)
+        edges[i] += m_rowRuns->shiftOf(i);
+    m_rowRuns.reset();
+}
+
+QVector<int> RenderTableSection::rowEdges() const
+{
+    QVector<int> edges(m_rowEdges.size());
+    for (int i = 0; i < edges.size(); ++i)
+        edges[i] = rowEdge(i);
+    return edges;
 }
 
 RenderTableSection::FitInputs RenderTableSection::currentFitInputs() const
@@ -629,13 +681,16 @@ void RenderTableSection::computeRowEdges()
     // A settled row's height follows from the edge above it as the last layout found it.
     const bool keep
         = keepsSettledRows() && m_fitInputs.verticalSpacing == vs && m_fitInputs.borderTop == borderTopWidth();
-    if (!keep)
-        m_rowEdges.fill(0, rows + 1);
-    m_rowEdges[0] = borderTopWidth() + vs;
     // While every row keeps its height and the edges are those the rows were positioned at, the
     // edges above the first unsettled row stand, and so do those below the last one once an
     // edge there comes out as it was: only the rows between are walked.
     const bool narrow = keep && m_edgesAsPositioned && m_allRowsKeepable;
+    // Any other walk works every edge out: the runs would only slow it down.
+    if (!narrow)
+        dropRowRuns();
+    if (!keep)
+        m_rowEdges.fill(0, rows + 1);
+    setRowEdge(0, borderTopWidth() + vs);
     const int from = narrow ? qMin(m_firstUnsettledRow, rows) : 0;
     m_changedRowsFrom = from;
     m_changedRowsTo = rows;
@@ -647,29 +702,30 @@ void RenderTableSection::computeRowEdges()
     for (int r = from; r < rows; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
         if (keep && entry.settled && entry.keepable) {
-            const int edge = m_rowEdges.at(r) + entry.ownHeight;
+            const int edge = rowEdge(r) + entry.ownHeight;
             if (narrow && r > m_lastUnsettledRow) {
-                if (edge == m_rowEdges.at(r + 1)) {
+                const int below = rowEdge(r + 1);
+                if (edge == below) {
                     m_changedRowsTo = r + 1;
                     break;
                 }
                 // Every row from here on keeps its height: they all move by the same amount, and
                 // their cells stay where they are inside them.
-                if (shiftSettledRows(r, edge - m_rowEdges.at(r + 1))) {
+                if (shiftSettledRows(r, edge - below)) {
                     m_changedRowsTo = r;
                     break;
                 }
             }
-            m_rowEdges[r + 1] = edge;
+            setRowEdge(r + 1, edge);
             continue;
         }
         bool keepable = true;
         const int rowSpacing = entry.rowObject ? vs : 0;
-        m_rowEdges[r + 1] = 0;
+        const int top = rowEdge(r);
         entry.baseline = 0;
         entry.hasSizedCell = false;
         const int specified = entry.heightLength.isFixed() ? entry.heightLength.value() : 0;
-        m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r] + specified + rowSpacing);
+        int bottom = qMax(0, top + specified + rowSpacing);
 
         int largestBaseline = 0;
         int largestDescent = 0;
@@ -703,21 +759,25 @@ void RenderTableSection::computeRowEdges()
             h = qMax(h, cell->boxHeight());
             if (!cellHeight.isAuto())
                 entry.hasSizedCell = true;
-            m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[first] + h + rowSpacing);
+            const int firstTop = first == r ? top : rowEdge(first);
+            bottom = qMax(bottom, firstTop + h + rowSpacing);
 
             if (alignsOnBaseline(cell) && hasContentBaseline(cell)) {
                 const int baseline = cell->baselinePosition(true);
                 largestBaseline = qMax(largestBaseline, baseline);
-                largestDescent = qMax(largestDescent, m_rowEdges[first] + h - baseline);
+                largestDescent = qMax(largestDescent, firstTop + h - baseline);
             }
         }
         if (largestBaseline != 0) {
-            m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], largestBaseline + largestDescent + rowSpacing);
+            bottom = qMax(bottom, largestBaseline + largestDescent + rowSpacing);
             entry.baseline = largestBaseline;
         }
-        m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r]);
-        entry.ownHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        bottom = qMax(bottom, top);
+        setRowEdge(r + 1, bottom);
+        entry.ownHeight = bottom - top;
         entry.keepable = keepable;
+        if (!keepable)
+            noteRowsUnsteady(r, r);
         allKeepable = allKeepable && keepable;
     }
     // A walk over every row tells whether all of them keep; a narrow one can only lose that.
@@ -734,24 +794,82 @@ int RenderTableSection::gridRowOf(const RenderObject* row)
     return -1;
 }
 
+int RenderTableSection::firstRowMovedByRun(int first) const
+{
+    // The runs after first's own move as a whole once there is a whole one of them; the rows
+    // before that, and all of them in a short section, are moved one by one.
+    const int rows = m_rowEntries.size();
+    const int wholeFrom = (first / RowRuns::length + 1) * RowRuns::length;
+    return wholeFrom + RowRuns::length <= rows ? wholeFrom : rows;
+}
+
 bool RenderTableSection::shiftSettledRows(int first, int delta)
 {
     const int rows = m_rowEntries.size();
+    const int wholeFrom = firstRowMovedByRun(first);
+    const bool byRuns = wholeFrom < rows;
     const TableRowEntry* entries = m_rowEntries.constData();
-    for (int r = first; r < rows; ++r) {
+    for (int r = first; r < wholeFrom; ++r) {
         if (!entries[r].settled || !entries[r].keepable)
             return false;
     }
+    if (byRuns) {
+        if (!m_rowRuns)
+            makeRowRuns();
+        if (!runsSteadyFrom(wholeFrom / RowRuns::length))
+            return false;
+#ifndef QT_NO_DEBUG
+        // A run moves its rows and edges alike: each row must stand at its edge already.
+        for (int r = wholeFrom; r < rows; ++r) {
+            const RenderTableRow* row = entries[r].rowObject;
+            Q_ASSERT_X(!row
+                    || (row->positionShift() == m_rowRuns->runs[size_t(r / RowRuns::length)].shift.get()
+                        && row->yPosition() == rowEdge(r)),
+                "RenderTableSection", "a row of a run is not at its edge");
+        }
+#endif
+    }
+    // The edge of first is the walk's already; the bottom edge moves with the last row.
     int* edges = m_rowEdges.data();
-    for (int r = first + 1; r <= rows; ++r)
-        edges[r] += delta;
+    for (int e = first + 1; e < (byRuns ? wholeFrom : rows + 1); ++e)
+        edges[e] += delta;
+    if (byRuns) {
+        std::vector<RowRuns::Run>& runs = m_rowRuns->runs;
+        for (size_t k = size_t(wholeFrom / RowRuns::length); k < runs.size(); ++k)
+            runs[k].shift.get()->delta += delta;
+    }
     m_shiftedRowsFrom = first;
     m_shiftDelta = delta;
     return true;
 }
 
+bool RenderTableSection::runsSteadyFrom(int firstRun)
+{
+    const int rows = m_rowEntries.size();
+    const TableRowEntry* entries = m_rowEntries.constData();
+    std::vector<int>& marked = m_rowRuns->unsteadyRuns;
+    for (size_t i = 0; i < marked.size();) {
+        const int k = marked[i];
+        if (k < firstRun) {
+            ++i;
+            continue;
+        }
+        const int end = qMin((k + 1) * RowRuns::length, rows);
+        for (int r = k * RowRuns::length; r < end; ++r) {
+            if (!entries[r].settled || !entries[r].keepable)
+                return false;
+        }
+        m_rowRuns->runs[size_t(k)].unsteady = false;
+        marked[i] = marked.back();
+        marked.pop_back();
+    }
+    return true;
+}
+
 void RenderTableSection::distributeExtraHeight(int extra)
 {
+    // Every edge moves apart from the others.
+    dropRowRuns();
     m_edgesAsPositioned = false;
     const int rows = m_rowEntries.size();
     int remaining = extra;
@@ -846,12 +964,13 @@ void RenderTableSection::placeRowCells(int r)
         if (!cell || !endsInRow(r, c))
             continue;
         const int first = qMax(0, r - cell->spannedRows() + 1);
-        const int rowHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(first) - vs;
+        const int rowHeight = rowEdge(r + 1) - rowEdge(first) - vs;
 
         cell->setHasNestedPercentHeight(false);
         if ((entry.hasSizedCell || (tableHasHeight && cell->boxHeight() != rowHeight))
             && relayoutPercentHeightChildren(cell)) {
             entry.keepable = false;
+            noteRowsUnsteady(r, r);
             cell->setImposedContentHeight(qMax(0,
                 rowHeight - cell->borderTopWidth() - cell->paddingTop() - cell->borderBottomWidth()
                     - cell->paddingBottom()));
@@ -909,7 +1028,7 @@ int RenderTableSection::positionRows(int extra)
     const int rows = m_rowEntries.size();
     if (m_rowEdges.size() != rows + 1)
         computeRowEdges();
-    if (extra != 0 && rows > 0 && (m_rowEdges.at(rows) != 0 || (t && t->lastChild() == this)))
+    if (extra != 0 && rows > 0 && (rowEdge(rows) != 0 || (t && t->lastChild() == this)))
         distributeExtraHeight(extra);
 
     // A settled row whose height stays keeps its cells where they are: a small change fits the
@@ -920,8 +1039,9 @@ int RenderTableSection::positionRows(int extra)
     const bool narrow = keep && m_changedRowsKnown && extra == 0;
     const int from = narrow ? m_changedRowsFrom : 0;
     const int to = narrow ? qMin(m_changedRowsTo, rows) : rows;
-    // Below them, rows that only moved.
+    // Below them, rows that only moved: those of the runs that moved with them stand already.
     const int shiftedFrom = narrow ? qMin(m_shiftedRowsFrom, rows) : rows;
+    const int shiftedTo = shiftedFrom < rows ? firstRowMovedByRun(shiftedFrom) : rows;
     const int shiftDelta = shiftedFrom < rows ? m_shiftDelta : 0;
     m_changedRowsKnown = false;
     m_shiftedRowsFrom = rows;
@@ -931,9 +1051,10 @@ int RenderTableSection::positionRows(int extra)
     m_lastUnsettledRow = -1;
     for (int r = from; r < to; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
-        const int height = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        const int top = rowEdge(r);
+        const int height = rowEdge(r + 1) - top;
         if (RenderTableRow* row = entry.rowObject) {
-            row->setPosition(0, m_rowEdges.at(r));
+            row->setPosition(0, top);
             row->assignWidth(boxWidth());
             row->assignHeight(height - vs);
         }
@@ -946,17 +1067,16 @@ int RenderTableSection::positionRows(int extra)
             m_allRowsKeepable = false;
     }
     const TableRowEntry* entries = m_rowEntries.constData();
-    const int* edges = m_rowEdges.constData();
-    for (int r = shiftedFrom; r < rows; ++r) {
+    for (int r = shiftedFrom; r < shiftedTo; ++r) {
         if (RenderTableRow* row = entries[r].rowObject)
-            row->setPosition(0, edges[r]);
+            row->setPosition(0, rowEdge(r));
     }
     m_fitInputs = std::move(inputs);
     RenderCanvas* root = rootObject();
     m_fitKnown = !(root && root->isPrinting());
     // Distributed extra height left other edges than the rows' own heights give.
     m_edgesAsPositioned = m_fitKnown && (extra == 0 || m_edgesAsPositioned);
-    assignHeight(m_rowEdges.at(rows));
+    assignHeight(rowEdge(rows));
     gatherCellReach(from, to, narrow, shiftedFrom, shiftDelta);
     return boxHeight();
 }
@@ -1119,6 +1239,7 @@ int RenderTableSection::canBreakBefore(RenderObject*, int kind) const
 
 void RenderTableSection::shiftRowEdges(int y, int delta)
 {
+    dropRowRuns();
     const int rows = m_rowEntries.size();
     for (int r = 0; r < rows && r < m_rowEdges.size(); ++r) {
         if (m_rowEdges.at(r) > y) {
@@ -1190,8 +1311,8 @@ void RenderTableSection::paint(PaintInfo& info, int tx, int ty)
     for (int r = firstRow; r <= lastRow; ++r) {
         const TableRowEntry& entry = m_rowEntries.at(r);
         if (info.phase == PaintPhaseOutline && entry.rowObject && entry.rowObject->style())
-            paintOutline(info.painter, tx, ty + m_rowEdges.at(r), boxWidth(),
-                m_rowEdges.at(r + 1) - m_rowEdges.at(r) - vs, entry.rowObject->style());
+            paintOutline(info.painter, tx, ty + rowEdge(r), boxWidth(), rowEdge(r + 1) - rowEdge(r) - vs,
+                entry.rowObject->style());
         int c = qMin(firstColumn, entry.cellSlots.size() - 1);
         while (c > 0 && entry.cellSlots.at(c).isCovered())
             --c;
@@ -1235,7 +1356,7 @@ bool RenderTableSection::paintRange(const QRect& damage, int tx, int ty, int o, 
         int found = -1;
         while (low <= high) {
             const int mid = (low + high) / 2;
-            if (m_rowEdges.at(mid) <= limit) {
+            if (rowEdge(mid) <= limit) {
                 found = mid;
                 low = mid + 1;
             } else {

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace orvel {
 
@@ -104,7 +105,9 @@ public:
     int positionRows(int extra);
     void applyColumnWidths();
     void shiftRowEdges(int y, int delta);
-    const QVector<int>& rowEdges() const { return m_rowEdges; }
+    // The top of grid row i, and past the last row the bottom of the rows (i up to rowCount()).
+    int rowEdge(int i) const { return m_rowRuns ? m_rowEdges.at(i) + m_rowRuns->shiftOf(i) : m_rowEdges.at(i); }
+    QVector<int> rowEdges() const;
     // The cells' reach kept since the rows were last positioned no longer holds.
     void forgetCellReach()
     {
@@ -147,8 +150,19 @@ private:
     int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
     void gatherCellReach(int from, int to, bool narrow, int shiftedFrom, int shiftDelta);
     // Moves the edges of the rows from first on by delta when every one of them keeps its height
-    // and its cells' places; false, with nothing moved, when one does not.
+    // and its cells' places; false, with nothing moved, when one does not. The rows of the runs
+    // after first's own move with their edges; those before are left to positionRows.
     bool shiftSettledRows(int first, int delta);
+    // When the rows from first on move, the first of them that moves with its run (none: the row count).
+    int firstRowMovedByRun(int first) const;
+    void setRowEdge(int i, int y) { m_rowEdges[i] = m_rowRuns ? y - m_rowRuns->shiftOf(i) : y; }
+    // Grid rows from first to last may no longer keep their height and cells' places.
+    void noteRowsUnsteady(int first, int last);
+    void makeRowRuns();
+    // Whether every row of the runs from firstRun on keeps its height and its cells' places.
+    bool runsSteadyFrom(int firstRun);
+    // Gives the edges back their own values; the rows keep the shifts they are in.
+    void dropRowRuns();
     // The grid row of a row object, told by a cell that starts in it; -1 for a row without cells.
     static int gridRowOf(const RenderObject* row);
 
@@ -162,14 +176,31 @@ private:
     };
     void forgetMarkedRows() { m_markedRows.reset(); }
 
+    // The edges in runs of `length` counted from the first, each run's kept less its shift, which
+    // the rows of the run share: when a row changes height in a long section, the rows and edges
+    // below it move a run at a time. Made the first time rows move that way, and given up when
+    // every edge is worked out again. Kept apart from the section, as the marked rows are.
+    struct RowRuns {
+        static constexpr int length = 64;
+        struct Run {
+            ShiftRef shift;
+            // Some row of the run may have lost its settled height since the run was last checked.
+            bool unsteady = false;
+        };
+        std::vector<Run> runs;
+        // The runs marked unsteady, for the check to visit without a walk over all of them.
+        std::vector<int> unsteadyRuns;
+        int shiftOf(int edge) const { return runs[size_t(edge / length)].shift.get()->delta; }
+    };
+
     std::unique_ptr<MarkedRows> m_markedRows;
+    std::unique_ptr<RowRuns> m_rowRuns;
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
     std::multimap<int, RenderTableCell*> m_openColumnSpans;
     std::multimap<int, RenderTableCell*> m_openRowSpans;
     qint32 m_fillRow = -1;
     qint32 m_fillColumn = 0;
-    bool m_cellsDirty = false;
     // What every row's fitting depends on besides its own cells, as the last positioning had it.
     struct FitInputs {
         int verticalSpacing = 0;
@@ -194,6 +225,8 @@ private:
     void forgetSettledRows();
 
     FitInputs m_fitInputs;
+    // The two flags share one word: the section is near the arena's size limit.
+    bool m_cellsDirty = false;
     bool m_fitKnown = false;
     // The rows marked unsettled since the last positioning lie between these (none: first past last).
     int m_firstUnsettledRow = 0;

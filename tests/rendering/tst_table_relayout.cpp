@@ -6,10 +6,12 @@
 
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
+#include "rendering/render_layer.h"
 #include "rendering/render_table.h"
 #include "rendering/render_table_cell.h"
 #include "rendering/render_table_section.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <functional>
@@ -88,7 +90,8 @@ QString geometry(const orvel::RenderCanvas* top)
 }
 
 // text: #id's first child's text becomes the argument; style: #id's style attribute becomes the
-// argument; remove: #id leaves the document.
+// argument; remove: #id leaves the document; row: a new row of three cells with the argument's
+// text goes before #id.
 void applyChange(RenderPage& page, const QString& change, const QString& id, const QString& argument)
 {
     DOM::ElementImpl* element = page.byId(id);
@@ -102,6 +105,18 @@ void applyChange(RenderPage& page, const QString& change, const QString& id, con
         element->setAttribute(DOM::DOMString("style"), DOM::DOMString(argument), code);
     } else if (change == QLatin1String("remove")) {
         element->parentNode()->removeChild(element, code);
+    } else if (change == QLatin1String("row")) {
+        DOM::ElementImpl* row = page.document->createElement(DOM::DOMString(QStringLiteral("tr")));
+        row->ref();
+        for (int c = 0; c < 3; ++c) {
+            DOM::ElementImpl* cell = page.document->createElement(DOM::DOMString(QStringLiteral("td")));
+            cell->ref();
+            cell->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(argument)), code);
+            row->appendChild(cell, code);
+            cell->deref();
+        }
+        element->parentNode()->insertBefore(row, element, code);
+        row->deref();
     } else {
         QFAIL("unknown change");
     }
@@ -125,6 +140,8 @@ private slots:
     void changesInTurnEqualFreshLayout();
     void sequenceEqualsFreshLayout_data();
     void sequenceEqualsFreshLayout();
+    void runsOfRowsEqualFreshLayout_data();
+    void runsOfRowsEqualFreshLayout();
 };
 
 void TableRelayoutTest::changeEqualsFreshLayout_data()
@@ -438,6 +455,160 @@ void TableRelayoutTest::sequenceEqualsFreshLayout()
     }
     update(fresh);
     QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
+}
+
+namespace {
+
+// A table of many more rows than the section moves at a time below a change: after the first,
+// wide row (row 0), row i is #r<i> with the cells #a<i>, #b<i> and #c<i>.
+QString manyRows(int rows, const QString& tableAttributes = QString(), const QMap<int, QString>& rowCells = {})
+{
+    QString markup = QStringLiteral("<table id=t border=1 %1>").arg(tableAttributes);
+    const QString widest = QString(words).repeated(40);
+    markup += QStringLiteral("<tr><td>%1</td><td>%1</td><td>%1</td></tr>").arg(widest);
+    for (int r = 1; r < rows; ++r) {
+        const QString cells
+            = rowCells.value(r, QStringLiteral("<td id=a%1>%1</td><td id=b%1>cell</td><td id=c%1>text</td>").arg(r));
+        markup += QStringLiteral("<tr id=r%1>%2</tr>").arg(r).arg(cells);
+    }
+    return markup + QStringLiteral("</table><p>after the table</p>");
+}
+
+// What the page paints in a band of the document.
+QImage paintBand(RenderPage& page, const QRect& band)
+{
+    QImage image(band.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-band.topLeft());
+    page.root()->ownLayer()->paint(&painter, band);
+    painter.end();
+    return image;
+}
+
+// The id of the element hit at a point of the document, or of a hit text's element.
+QString idHitAt(RenderPage& page, const QPoint& point)
+{
+    orvel::HitTestRecord record;
+    record.readOnly = true;
+    page.root()->ownLayer()->hitTest(record, point.x(), point.y());
+    DOM::NodeImpl* node = record.innerNode;
+    if (node && !node->isElementNode())
+        node = node->parentNode();
+    if (!node)
+        return QString();
+    return static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::DOMString("id")).string();
+}
+
+} // namespace
+
+// Changes in a table long enough that the rows below a change move in runs, each step laid out
+// (a step's changes, split by " | ", together), against the state after it laid out once: every
+// row's and cell's place, the edges and reach, the paint of a band far below the changes and
+// what a point there hits.
+void TableRelayoutTest::runsOfRowsEqualFreshLayout_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("steps");
+
+    const QString wide = words + words + words + words;
+    const QString plain = manyRows(300);
+    QTest::newRow("a row grows and shrinks back, the rows below move both ways")
+        << plain << QStringList {"text a10 " + wide, "text a10 10", "text a10 " + words, "text a10 x"};
+    // The first row that moves is a run's first, its last, and the one after.
+    QTest::newRow("rows about a run's ends grow and shrink")
+        << plain
+        << QStringList {"text a62 " + wide, "text a63 " + wide, "text a64 " + wide, "text a127 " + words, "text a63 63",
+               "text a62 62", "text a64 " + words, "text a127 127"};
+    QTest::newRow("rows in different runs change in turn")
+        << plain
+        << QStringList {"text a10 " + wide, "text b150 " + wide, "text a10 a", "text c220 " + words, "text b150 b",
+               "text a10 " + wide};
+    QTest::newRow("two rows far apart change in one layout")
+        << plain
+        << QStringList {"text a10 " + wide, "text a20 " + wide + " | text c200 " + wide, "text a10 a | text c200 c"};
+    QTest::newRow("rows near the end change between changes above")
+        << plain
+        << QStringList {"text a10 " + wide, "text a290 " + wide, "text a10 a", "text a299 " + wide, "text a290 a"};
+    QTest::newRow("a row added below after a move, then moves again")
+        << plain
+        << QStringList {
+               "text a10 " + wide, "row r200 added", "text a10 a", "text b30 " + wide, "row r70 added " + words};
+    QTest::newRow("a row removed below after a move, then moves again")
+        << plain << QStringList {"text a10 " + wide, "remove r200", "text a10 a", "remove r64", "text b30 " + wide};
+    QTest::newRow("a row taken out of a run, then the rows above grow")
+        << plain << QStringList {"text a100 " + wide, "remove r130", "text a5 " + wide, "text a5 a"};
+    QTest::newRow("a row's height set below a moved run")
+        << plain << QStringList {"text a10 " + wide, "style r180 height: 90px", "text a10 a", "style r180 "};
+    QTest::newRow("spacing between the rows") << manyRows(300, QStringLiteral("style='border-spacing: 3px 9px'"))
+                                              << QStringList {"text a10 " + wide, "text a10 a", "text a150 " + words};
+    // A little taller than its rows: the rows take the rest of the height until a row grows
+    // past it, and again once it shrinks back, right after the rows below moved up.
+    QTest::newRow("a table of a given height")
+        << manyRows(300, QStringLiteral("style='height: 9160px'"))
+        << QStringList {"text a10 " + wide, "text a10 a", "text a150 " + words, "text a10 " + wide};
+    // The section's reach: held by a row far below that moves with its run, or by one above
+    // the change that stays while the runs move up past it and down again.
+    const QString reachingDown = QStringLiteral("<td id=a%1>%1</td><td id=b%1><div style='position: relative; "
+                                                "top: %2px'>far</div></td><td id=c%1>c</td>");
+    QTest::newRow("the bottom reach held by a row that moves with its run")
+        << manyRows(300, QString(), {{280, reachingDown.arg(280).arg(2000)}})
+        << QStringList {"text a10 " + wide, "text a10 a", "text a10 " + words};
+    QTest::newRow("the bottom reach held above the moving runs until they move past it")
+        << manyRows(300, QString(), {{5, reachingDown.arg(5).arg(7230)}})
+        << QStringList {"text a10 " + wide + wide, "text a10 a", "text a10 " + wide + wide + wide + wide};
+    const QString reachingUp = QStringLiteral("<td id=a%1>%1</td><td id=b%1><div style='position: relative; "
+                                              "top: -%2px'>up</div></td><td id=c%1>c</td>");
+    QTest::newRow("the top reach held by a row that moves with its run")
+        << manyRows(300, QString(), {{200, reachingUp.arg(200).arg(7000)}})
+        << QStringList {"text a10 " + wide + wide + wide, "text a10 a", "text a10 " + words};
+    QTest::newRow("right to left") << QStringLiteral("<div dir=rtl>") + plain + QStringLiteral("</div>")
+                                   << QStringList {"text a10 " + wide, "text a10 a", "text a150 " + words};
+}
+
+void TableRelayoutTest::runsOfRowsEqualFreshLayout()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, steps);
+
+    RenderPage changed(markup, pageCss);
+    layOut(changed);
+    QStringList made;
+    for (const QString& step : steps) {
+        const QStringList changes = step.split(QStringLiteral(" | "));
+        for (const QString& change : changes) {
+            const QStringList parts = change.split(QLatin1Char(' '));
+            QVERIFY(parts.size() >= 2);
+            applyChange(changed, parts.at(0), parts.at(1), parts.mid(2).join(QLatin1Char(' ')));
+        }
+        update(changed);
+        made += changes;
+
+        // A later walk over every row could mend what an earlier step left wrong: each step is
+        // held against its own fresh layout.
+        RenderPage fresh(markup, pageCss);
+        for (const QString& change : made) {
+            const QStringList parts = change.split(QLatin1Char(' '));
+            applyChange(fresh, parts.at(0), parts.at(1), parts.mid(2).join(QLatin1Char(' ')));
+        }
+        update(fresh);
+        QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
+
+        // The cell far below, where the fresh layout put it.
+        const RenderObject* cell = fresh.rendererById(QStringLiteral("b250"));
+        QVERIFY(cell);
+        const QPoint at = documentPosition(cell);
+        const QRect band(0, at.y() - 30, 800, 60);
+        const QImage painted = paintBand(fresh, band);
+        QVERIFY(!paintedArea(painted).isNull());
+        QCOMPARE(paintBand(changed, band), painted);
+        // A band as high as one row paints that row alone: it must find it among the moved edges.
+        const QRect row(0, at.y() + 1, 800, cell->boxHeight() - 2);
+        QCOMPARE(paintBand(changed, row), paintBand(fresh, row));
+        const QPoint inside = at + QPoint(cell->boxWidth() / 2, cell->boxHeight() / 2);
+        QCOMPARE(idHitAt(fresh, inside), QStringLiteral("b250"));
+        QCOMPARE(idHitAt(changed, inside), QStringLiteral("b250"));
+    }
 }
 
 QTEST_MAIN(TableRelayoutTest)
