@@ -1882,9 +1882,12 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
 
 bool CSSStyleSelector::handsOutAsIs(quint32 tag, const RenderStyle& style)
 {
-    // An inline box (or none) is never a table part nor the block a compact is laid out beside. A control or a
-    // marquee keeps its own render object whatever display a page gives it.
-    if (style.display() != RenderStyle::Inline && !style.isDisplayNone())
+    // An inline, block or list item box (or none) is never a table part; the block a compact is laid out beside
+    // takes a style of its own before it changes its line height (RenderObject::takeOwnStyle). A control or a marquee
+    // keeps its own render object whatever display a page gives it.
+    const int display = style.display();
+    if (display != RenderStyle::Inline && display != RenderStyle::Block && display != RenderStyle::ListItem
+        && !style.isDisplayNone())
         return false;
     switch (tag) {
     case DOM::ID_INPUT:
