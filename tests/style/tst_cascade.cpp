@@ -867,9 +867,9 @@ void CascadeTest::siblingsSharingAStyleDifferLater_data()
     QTest::addColumn<bool>("heldAsIs");
     QTest::addColumn<int>("change");
     QTest::addColumn<QString>("colour");
-    // Inline, block and list item boxes hold the kept style itself; a control, which its render object changes,
-    // takes a copy.
-    for (const char* tag : {"p", "li", "span", "button"}) {
+    // Inline, block, list item and table cell boxes hold the kept style itself; a control, which its render object
+    // changes, takes a copy.
+    for (const char* tag : {"p", "li", "span", "td", "button"}) {
         const bool heldAsIs = qstrcmp(tag, "button") != 0;
         QTest::addRow("%s, hover", tag) << tag << heldAsIs << 0 << "#ff0000";
         QTest::addRow("%s, attribute a rule tests", tag) << tag << heldAsIs << 1 << "#0000ff";
@@ -885,10 +885,14 @@ void CascadeTest::siblingsSharingAStyleDifferLater()
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
     part.begin(QUrl(QStringLiteral("http://example.com/page.html")));
+    // The siblings, each holding its number, in the container their tag belongs in.
+    const QString around = tag == QLatin1String("li") ? QStringLiteral("<ul>%1</ul>")
+        : tag == QLatin1String("td")                  ? QStringLiteral("<table><tr>%1</tr></table>")
+                                                      : QStringLiteral("<div>%1</div>");
     part.write(QStringLiteral("<!DOCTYPE html><style>%1 { margin-left: 2px; color: green } %1:hover { color: red }"
-                              " %1[title] { color: blue }</style>"
-                              "<%2><%1 id=a>1</%1><%1 id=b>2</%1><%1 id=c>3</%1><%1 id=d>4</%1></%2>")
-                   .arg(tag, tag == QLatin1String("li") ? QLatin1String("ul") : QLatin1String("div")));
+                              " %1[title] { color: blue }</style>")
+                   .arg(tag)
+        + around.arg(QStringLiteral("<%1 id=a>1</%1><%1 id=b>2</%1><%1 id=c>3</%1><%1 id=d>4</%1>").arg(tag)));
     part.end();
     QTRY_VERIFY(part.xmlDocImpl() && !part.xmlDocImpl()->parsing());
     DOM::DocumentImpl* document = part.xmlDocImpl();
