@@ -155,10 +155,9 @@ void RenderBlock::seatCompact(RenderObject* child, CompactSlot& slot)
         }
         y += offset;
         const int lineHeight = qMax(offset + compact->lineHeight(true), child->lineHeight(true));
-        RenderStyle* ns = const_cast<RenderStyle*>(child->style());
         const Length fixed(lineHeight, Fixed);
-        if (ns->lineHeight() != fixed)
-            ns->setLineHeight(fixed);
+        if (child->style()->lineHeight() != fixed)
+            child->takeOwnStyle()->setLineHeight(fixed);
     }
     child->markNeedsLayout(true, false);
     child->layout();

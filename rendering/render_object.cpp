@@ -1949,6 +1949,43 @@ void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject
         noteOutlineExtentOf(newStyle);
 }
 
+namespace {
+
+void moveTextsToStyle(RenderObject* container, const DOM::NodeImpl* element, RenderStyle* from, RenderStyle* to,
+    void (*move)(RenderObject*, RenderStyle*))
+{
+    for (RenderObject* child = container->firstChildRenderer(); child; child = child->nextSibling()) {
+        // The element's texts sit in its box or in the anonymous blocks the box made around them.
+        if (child->isTextObject()) {
+            if (child->style() == from && child->node() && child->node()->parentNode() == element)
+                move(child, to);
+        } else if (child->isAnonymous()) {
+            moveTextsToStyle(child, element, from, to, move);
+        }
+    }
+}
+
+} // namespace
+
+RenderStyle* RenderObject::takeOwnStyle()
+{
+    RenderStyle* shared = m_style;
+    if (!shared)
+        return nullptr;
+    shared->ref();
+    RenderStyle* own = shared->copySharingPseudoStyles();
+    const auto move = [](RenderObject* o, RenderStyle* style) {
+        style->ref();
+        o->m_style->deref();
+        o->m_style = style;
+    };
+    move(this, own);
+    if (!isAnonymous() && node())
+        moveTextsToStyle(this, node(), shared, own, move);
+    shared->deref();
+    return own;
+}
+
 bool RenderObject::tryPositionOnlyUpdate()
 {
     if (!ownLayer() || !m_style)

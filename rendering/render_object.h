@@ -294,6 +294,11 @@ public:
     virtual bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside);
     virtual DOM::Position positionAtPoint(int x, int y) const;
     virtual void setStyle(RenderStyle* style);
+    // The style to change in place, for the rare layout that settles a value of it (a compact's neighbour, its line
+    // height): a style found kept may be held by the boxes of other elements as well, which must not see the change.
+    // The object and its element's texts, which hold its very style, take a copy with the same values, so that
+    // nothing needs to be marked.
+    RenderStyle* takeOwnStyle();
     virtual int blockContainerWidth() const;
     virtual int blockContainerHeight() const;
     virtual int innerContentWidth() const { return 0; }

@@ -1880,11 +1880,31 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     m_matchedStyles.emplace_back(std::move(key), kept);
 }
 
+static bool isTablePartDisplay(int display)
+{
+    return display >= RenderStyle::Table && display <= RenderStyle::TableCell
+        && display != RenderStyle::TableColumnGroup && display != RenderStyle::TableColumn;
+}
+
+static bool isTablePartTag(quint32 tag)
+{
+    return tag == DOM::ID_TABLE || tag == DOM::ID_THEAD || tag == DOM::ID_TBODY || tag == DOM::ID_TFOOT
+        || tag == DOM::ID_TR || tag == DOM::ID_TD || tag == DOM::ID_TH;
+}
+
 bool CSSStyleSelector::handsOutAsIs(quint32 tag, const RenderStyle& style)
 {
-    // An inline box (or none) is never a table part nor the block a compact is laid out beside. A control or a
-    // marquee keeps its own render object whatever display a page gives it.
-    if (style.display() != RenderStyle::Inline && !style.isDisplayNone())
+    // The block a compact is laid out beside takes a style of its own before it changes its line height
+    // (RenderObject::takeOwnStyle). A table part settles its display, a table its flowing around floats and a cell
+    // its nowrap from the style's own values, the same for every equal style, once more for one already settled; the
+    // table tags get their render objects from the display alone, so each element finding the style gets a part that
+    // settles it so. A control or a marquee keeps its own render object whatever display a page gives it. The other
+    // displays, rare, take copies: among them a compact, whose display changes while it is laid out as a block.
+    const int display = style.display();
+    if (isTablePartDisplay(display))
+        return isTablePartTag(tag) && !style.hasElementContent();
+    if (display != RenderStyle::Inline && display != RenderStyle::Block && display != RenderStyle::ListItem
+        && !style.isDisplayNone())
         return false;
     switch (tag) {
     case DOM::ID_INPUT:

@@ -844,9 +844,8 @@ private:
         bool asIs = false;
     };
     // Whether every render object an element of the tag may get from the style leaves it as it was given, or
-    // changes it only as it would change an equal one: a table part sets its display, a form control its
-    // background clip, a marquee its wrapping, a box holding replaced content its pseudo styles, and a block laid
-    // out beside a compact its line height.
+    // changes it only as it would change an equal one: a form control sets its background clip, a marquee its
+    // wrapping and a box holding replaced content its pseudo styles.
     static bool handsOutAsIs(quint32 tag, const RenderStyle& style);
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;

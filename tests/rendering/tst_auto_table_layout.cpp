@@ -147,6 +147,11 @@ void AutoTableLayoutTest::nowrapCells_data()
         QTest::addRow("%s: no width", name) << doctype << "<td id=c nowrap" + text << QSize(110, 10);
         QTest::addRow("%s: percent width", name) << doctype << "<td id=c nowrap width='50%'" + text << QSize(110, 10);
         QTest::addRow("%s: without nowrap", name) << doctype << "<td id=c" + text << QSize(30, 30);
+        // The cell after an equal one holds the very style that one settled.
+        QTest::addRow("%s: fixed width, after an equal cell", name)
+            << doctype << "<td nowrap width=50" + text + "<td id=c nowrap width=50" + text << QSize(30, 30);
+        QTest::addRow("%s: no width, after an equal cell", name)
+            << doctype << "<td nowrap" + text + "<td id=c nowrap" + text << QSize(110, 10);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using orvel::RenderObject;
 
 namespace {
@@ -29,6 +31,7 @@ private slots:
     void compact_data();
     void compact();
     void compactRaisesTheNeighboursFirstLine();
+    void compactRaisesNoOtherBlocksLine_data();
     void compactRaisesNoOtherBlocksLine();
     void runIn_data();
     void runIn();
@@ -100,19 +103,43 @@ void CompactRunInTest::compactRaisesTheNeighboursFirstLine()
     QCOMPARE(n->boxHeight(), c->boxHeight());
 }
 
-// The line height the neighbour takes is its own: blocks styled from the same rules under the same parent, before
-// it and after it, keep the one worked out for them.
+// The line height the neighbour takes is its own, and its texts': boxes styled from the same rules under the same
+// parent, before it and after it, keep the one worked out for them, which they may hold as the very style the
+// neighbour held.
+void CompactRunInTest::compactRaisesNoOtherBlocksLine_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("blocks")
+        << "<div id=p><div id=a class=n>first</div><div id=b class=n>second</div>"
+           "<div id=c class=c>A</div><div id=n class=n>text</div><div id=d class=n>last</div></div>";
+    QTest::newRow("list items") << "<ul id=p><li id=a class=n>first<li id=b class=n>second<li id=c class=c>A"
+                                   "<li id=n class=n>text<li id=d class=n>last</ul>";
+}
+
 void CompactRunInTest::compactRaisesNoOtherBlocksLine()
 {
-    RenderPage page(standards
-        + "<style>.c { display: compact; font-size: 30px } .n { margin-left: 100px }</style>"
-          "<div id=p><div id=a class=n>first</div><div id=b class=n>second</div><div id=c class=c>A</div>"
-          "<div id=n class=n>text</div><div id=d class=n>last</div></div>");
+    QFETCH(QString, markup);
+    RenderPage page(
+        standards + "<style>.c { display: compact; font-size: 30px } .n { margin-left: 100px }</style>" + markup);
     giveIntrinsicWidth(page, QStringLiteral("c"), 30);
     page.root()->layout();
     RenderObject* n = page.rendererById(QStringLiteral("n"));
     QVERIFY(n);
     QVERIFY(n->style()->lineHeight().isFixed());
+    QCOMPARE(page.rendererById(QStringLiteral("c"))->yPosition(), n->yPosition());
+    // The element's texts, in its box or in an anonymous block of it, hold its style.
+    int texts = 0;
+    std::function<void(RenderObject*)> visit = [&](RenderObject* container) {
+        for (RenderObject* o = container->firstChildRenderer(); o; o = o->nextSibling()) {
+            if (o->isTextObject() && o->node() && o->node()->parentNode() == n->node()) {
+                QCOMPARE(o->style(), n->style());
+                ++texts;
+            }
+            visit(o);
+        }
+    };
+    visit(n);
+    QVERIFY(texts > 0);
     for (const char* id : {"a", "b", "d"}) {
         RenderObject* other = page.rendererById(QLatin1String(id));
         QVERIFY(other);

@@ -859,32 +859,40 @@ void CascadeTest::bareFocusRule()
 }
 
 // Siblings that match the same rules under the same parent get one style worked out once, whose data
-// they share with the styles of their neighbours; inline ones, which no render object changes in place, hold the
-// very same style. A later change of one of them, one a rule or its own declarations see, is its own: the
-// siblings around it keep what they had.
+// they share with the styles of their neighbours; most hold the very same style. A later change of one of them, one a
+// rule or its own declarations see, is its own: the siblings around it keep what they had.
 void CascadeTest::siblingsSharingAStyleDifferLater_data()
 {
     QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("heldAsIs");
     QTest::addColumn<int>("change");
     QTest::addColumn<QString>("colour");
-    for (const char* tag : {"p", "span"}) {
-        QTest::addRow("%s, hover", tag) << tag << 0 << "#ff0000";
-        QTest::addRow("%s, attribute a rule tests", tag) << tag << 1 << "#0000ff";
-        QTest::addRow("%s, inline style", tag) << tag << 2 << "#800080";
+    // Inline, block, list item and table cell boxes hold the kept style itself; a control, which its render object
+    // changes, takes a copy.
+    for (const char* tag : {"p", "li", "span", "td", "button"}) {
+        const bool heldAsIs = qstrcmp(tag, "button") != 0;
+        QTest::addRow("%s, hover", tag) << tag << heldAsIs << 0 << "#ff0000";
+        QTest::addRow("%s, attribute a rule tests", tag) << tag << heldAsIs << 1 << "#0000ff";
+        QTest::addRow("%s, inline style", tag) << tag << heldAsIs << 2 << "#800080";
     }
 }
 
 void CascadeTest::siblingsSharingAStyleDifferLater()
 {
     QFETCH(QString, tag);
+    QFETCH(bool, heldAsIs);
     QFETCH(int, change);
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
     part.begin(QUrl(QStringLiteral("http://example.com/page.html")));
+    // The siblings, each holding its number, in the container their tag belongs in.
+    const QString around = tag == QLatin1String("li") ? QStringLiteral("<ul>%1</ul>")
+        : tag == QLatin1String("td")                  ? QStringLiteral("<table><tr>%1</tr></table>")
+                                                      : QStringLiteral("<div>%1</div>");
     part.write(QStringLiteral("<!DOCTYPE html><style>%1 { margin-left: 2px; color: green } %1:hover { color: red }"
-                              " %1[title] { color: blue }</style>"
-                              "<div><%1 id=a>1</%1><%1 id=b>2</%1><%1 id=c>3</%1><%1 id=d>4</%1></div>")
-                   .arg(tag));
+                              " %1[title] { color: blue }</style>")
+                   .arg(tag)
+        + around.arg(QStringLiteral("<%1 id=a>1</%1><%1 id=b>2</%1><%1 id=c>3</%1><%1 id=d>4</%1>").arg(tag)));
     part.end();
     QTRY_VERIFY(part.xmlDocImpl() && !part.xmlDocImpl()->parsing());
     DOM::DocumentImpl* document = part.xmlDocImpl();
@@ -897,8 +905,7 @@ void CascadeTest::siblingsSharingAStyleDifferLater()
         QVERIFY(styleOf(id));
     QVERIFY(styleOf("b")->sharesGroupsWith(*styleOf("a")));
     QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
-    const bool inlineBoxes = tag == QLatin1String("span");
-    QCOMPARE(styleOf("c") == styleOf("b"), inlineBoxes);
+    QCOMPARE(styleOf("c") == styleOf("b"), heldAsIs);
     RenderStyle* const sharedBefore = styleOf("c");
 
     DOM::ElementImpl* b = document->getElementById(DOM::DOMString(QStringLiteral("b")));
@@ -919,7 +926,7 @@ void CascadeTest::siblingsSharingAStyleDifferLater()
         QCOMPARE(styleOf(id)->color().name(), QStringLiteral("#008000"));
     QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
     QCOMPARE(styleOf("c"), sharedBefore);
-    QCOMPARE(styleOf("d") == styleOf("c"), inlineBoxes);
+    QCOMPARE(styleOf("d") == styleOf("c"), heldAsIs);
 }
 
 QTEST_MAIN(CascadeTest)
