@@ -437,9 +437,15 @@ void StackRecords::makeRuns(int from, int to)
     runsTo = last;
 }
 
-void StackRecords::dropRuns()
+void StackRecords::dropRuns(RenderObject* block)
 {
-    // The children keep the shifts they are in: no one moves those any more.
+    if (runs.empty())
+        return;
+    // A box is only ever in its parent's runs; the pass that drops them places every child again.
+    for (RenderObject* child = block->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isBoxObject())
+            static_cast<RenderBox*>(child)->joinShift(nullptr);
+    }
     runs.clear();
     runsFrom = 0;
     runsTo = 0;
@@ -524,7 +530,7 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
         m_stackRecords->start = start;
         m_stackRecords->valid = 0;
         m_stackRecords->validBeforeResume = 0;
-        m_stackRecords->dropRuns();
+        m_stackRecords->dropRuns(this);
     }
     // Paged passes move children to page tops; a fieldset's legend is placed outside the stacking.
     stackFrom(from, index, top, bottom, relayoutChildren, legend, !paged && !legend);
@@ -830,7 +836,7 @@ void RenderBlock::recordChildReach(const ChildReach& reach)
         m_stackRecords = std::make_unique<StackRecords>();
     StackRecord end;
     end.reach = reach;
-    m_stackRecords->dropRuns();
+    m_stackRecords->dropRuns(this);
     m_stackRecords->entries.assign(1, end);
     m_stackRecords->valid = 1;
     m_stackRecords->reachFresh = true;

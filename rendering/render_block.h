@@ -189,7 +189,8 @@ struct StackRecords {
     void noteRunMember(int i, RenderBox* child, bool movable, int top);
     // Puts every entry from from (a run start) to to in runs.
     void makeRuns(int from, int to);
-    void dropRuns();
+    // Gives the runs up, the children of block leaving them first.
+    void dropRuns(RenderObject* block);
 };
 
 // A compact child waiting to be seated beside the block after it (render_block_compact.cpp); both

@@ -103,11 +103,7 @@ void RenderBox::joinShift(PositionShift* shift)
     if (shift == m_shift)
         return;
     const int y = boxY();
-    if (m_shift)
-        m_shift->deref();
     m_shift = shift;
-    if (shift)
-        shift->ref();
     m_boxY = shift ? y - shift->delta : y;
 }
 

@@ -11,8 +11,9 @@ namespace orvel {
 
 // A run of sibling boxes that their parent moves as one when only what is above them changed
 // height: each box keeps its y less the run's shift, so that moving a run of any length is one
-// addition. The parent and every box in the run hold a reference; a box leaves its run when it
-// leaves its parent.
+// addition. Only the parent holds references (copies of its records may share one): a box leaves
+// its run when it leaves its parent and when the parent gives its runs up, which it does before
+// it lets go of a shift, so that no box points at a shift that went.
 class PositionShift {
 public:
     int delta = 0;
@@ -81,11 +82,6 @@ public:
     enum WidthLength { WidthOfBox = 0, MinWidthOfBox = 1, MaxWidthOfBox = 2 };
 
     explicit RenderBox(DOM::NodeImpl* node);
-    ~RenderBox() override
-    {
-        if (m_shift)
-            m_shift->deref();
-    }
 
     const char* debugClassName() const override { return "RenderBox"; }
     bool isBoxObject() const override { return true; }

@@ -227,6 +227,8 @@ void RenderContainer::linkChildBefore(RenderObject* child, RenderObject* before)
 
 void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
 {
+    Q_ASSERT_X(!child->isBoxObject() || !static_cast<RenderBox*>(child)->positionShift(), "linkChild",
+        "a box came in still in a run of its last parent");
     child->setParent(this);
     // Whether an inline flow is one can change with its style only for blocks; text never changes. Anything but text
     // and the inline flows of an inline is a block or not an inline flow.

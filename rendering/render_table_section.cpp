@@ -160,6 +160,11 @@ void RenderTableSection::dropRowRuns()
     const int count = m_rowEdges.size();
     for (int i = 0; i < count; ++i)
         edges[i] += m_rowRuns->shiftOf(i);
+    // The shifts go with the runs: the rows leave them first, where they are.
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isBoxObject())
+            static_cast<RenderBox*>(child)->joinShift(nullptr);
+    }
     m_rowRuns.reset();
 }
 

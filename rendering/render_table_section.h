@@ -161,7 +161,7 @@ private:
     void makeRowRuns();
     // Whether every row of the runs from firstRun on keeps its height and its cells' places.
     bool runsSteadyFrom(int firstRun);
-    // Gives the edges back their own values; the rows keep the shifts they are in.
+    // Gives the edges back their own values, the rows leaving their shifts first.
     void dropRowRuns();
     // The grid row of a row object, told by a cell that starts in it; -1 for a row without cells.
     static int gridRowOf(const RenderObject* row);
