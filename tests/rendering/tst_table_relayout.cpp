@@ -123,6 +123,14 @@ void applyChange(RenderPage& page, const QString& change, const QString& id, con
     QCOMPARE(code, 0);
 }
 
+// Applies one change written as its kind, the element's id and the argument.
+void applyStep(RenderPage& page, const QString& change)
+{
+    const QStringList parts = change.split(QLatin1Char(' '));
+    QVERIFY(parts.size() >= 2);
+    applyChange(page, parts.at(0), parts.at(1), parts.mid(2).join(QLatin1Char(' ')));
+}
+
 void update(RenderPage& page)
 {
     page.document->updateRendering();
@@ -446,12 +454,9 @@ void TableRelayoutTest::sequenceEqualsFreshLayout()
     layOut(changed);
     RenderPage fresh(markup, pageCss);
     for (const QString& step : steps) {
-        const QStringList parts = step.split(QLatin1Char(' '));
-        QVERIFY(parts.size() >= 2);
-        const QString argument = parts.mid(2).join(QLatin1Char(' '));
-        applyChange(changed, parts.at(0), parts.at(1), argument);
+        applyStep(changed, step);
         update(changed);
-        applyChange(fresh, parts.at(0), parts.at(1), argument);
+        applyStep(fresh, step);
     }
     update(fresh);
     QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
@@ -576,21 +581,16 @@ void TableRelayoutTest::runsOfRowsEqualFreshLayout()
     QStringList made;
     for (const QString& step : steps) {
         const QStringList changes = step.split(QStringLiteral(" | "));
-        for (const QString& change : changes) {
-            const QStringList parts = change.split(QLatin1Char(' '));
-            QVERIFY(parts.size() >= 2);
-            applyChange(changed, parts.at(0), parts.at(1), parts.mid(2).join(QLatin1Char(' ')));
-        }
+        for (const QString& change : changes)
+            applyStep(changed, change);
         update(changed);
         made += changes;
 
         // A later walk over every row could mend what an earlier step left wrong: each step is
         // held against its own fresh layout.
         RenderPage fresh(markup, pageCss);
-        for (const QString& change : made) {
-            const QStringList parts = change.split(QLatin1Char(' '));
-            applyChange(fresh, parts.at(0), parts.at(1), parts.mid(2).join(QLatin1Char(' ')));
-        }
+        for (const QString& change : made)
+            applyStep(fresh, change);
         update(fresh);
         QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
 
