@@ -380,9 +380,7 @@ void StackRecords::shiftRecord(StackRecord& record, int delta)
     record.height += delta;
     record.floatReach += delta;
     record.extentBottom += delta;
-    // Nothing before the child reached anywhere yet: there is no bottom to move.
-    if (record.reach.bottom != std::numeric_limits<int>::min())
-        record.reach.bottom += delta;
+    record.reach.bottom = movedBottom(record.reach.bottom, delta);
 }
 
 StackRecord StackRecords::at(int i) const
@@ -416,8 +414,8 @@ void StackRecords::makeRuns(int from, int to)
         if (inRuns(i))
             continue;
         Run& run = runs[size_t(i / shiftRun)];
-        if (!run.shift.get())
-            run.shift.adopt(PositionShift::make());
+        if (!run.shift)
+            run.shift = new PositionShift;
         StackRecord& entry = entries[size_t(i)];
         shiftRecord(entry, -run.shift.get()->delta);
         if (!entry.child)
@@ -437,15 +435,12 @@ void StackRecords::makeRuns(int from, int to)
     runsTo = last;
 }
 
-void StackRecords::dropRuns(RenderObject* block)
+void StackRecords::dropRuns(const RenderObject* block)
 {
     if (runs.empty())
         return;
     // A box is only ever in its parent's runs; the pass that drops them places every child again.
-    for (RenderObject* child = block->firstChildRenderer(); child; child = child->nextSibling()) {
-        if (child->isBoxObject())
-            static_cast<RenderBox*>(child)->joinShift(nullptr);
-    }
+    RenderBox::childrenLeaveShifts(block);
     runs.clear();
     runsFrom = 0;
     runsTo = 0;
@@ -825,8 +820,7 @@ const ChildReach* RenderBlock::knownChildReach() const
     if (shift == 0)
         return &end.reach;
     records->knownReach = end.reach;
-    if (end.reach.bottom != std::numeric_limits<int>::min())
-        records->knownReach.bottom += shift;
+    records->knownReach.bottom = StackRecords::movedBottom(end.reach.bottom, shift);
     return &records->knownReach;
 }
 
@@ -928,8 +922,7 @@ RenderObject* RenderBlock::moveCleanChildren(
         entry.extentRight = m_extentRight;
         entry.extentLeft = m_extentLeft;
         entry.reach = reach;
-        if (reach.bottom != std::numeric_limits<int>::min())
-            entry.reach.bottom -= shift;
+        entry.reach.bottom = StackRecords::movedBottom(reach.bottom, -shift);
         records.valid = index + 1;
 
         // A movable child is a block: its position is read and set without asking its class.
@@ -968,7 +961,6 @@ bool RenderBlock::moveRemainingRuns(
     // The stacking must stand here as the last pass had it, moved by delta: the same margins and
     // sides, and every bottom moved. Then each later record is the old one moved too, as a
     // largest bottom moves with everything it is taken over.
-    const int noBottom = std::numeric_limits<int>::min();
     const StackRecord here = records.at(index);
     if (here.state.bits != state.bits || here.state.plusMargin != state.plusMargin
         || here.state.minusMargin != state.minusMargin || here.topPlusMargin != m_topPlusMargin
@@ -976,8 +968,7 @@ bool RenderBlock::moveRemainingRuns(
         || here.height + delta != boxHeight() || here.floatReach + delta != floatReach
         || here.extentBottom + delta != m_extentBottom || here.extentRight != m_extentRight
         || here.extentLeft != m_extentLeft || here.reach.right != reach.right || here.reach.left != reach.left
-        || here.reach.top != reach.top
-        || (here.reach.bottom == noBottom ? reach.bottom != noBottom : here.reach.bottom + delta != reach.bottom))
+        || here.reach.top != reach.top || StackRecords::movedBottom(here.reach.bottom, delta) != reach.bottom)
         return false;
     // The first time, the runs are made for the children from here on; afterwards the writes keep them.
     if (!records.inRuns(index) || !records.inRuns(end - 1))

@@ -185,12 +185,17 @@ struct StackRecords {
     StackRecord at(int i) const;
     // Moves the vertical parts of a record by delta.
     static void shiftRecord(StackRecord& record, int delta);
+    // A reach's bottom moved by delta; none, before anything reached anywhere, stays none.
+    static int movedBottom(int bottom, int delta)
+    {
+        return bottom == std::numeric_limits<int>::min() ? bottom : bottom + delta;
+    }
     // Takes the child of entry i (stacked at its place already) into the entry's run.
     void noteRunMember(int i, RenderBox* child, bool movable, int top);
     // Puts every entry from from (a run start) to to in runs.
     void makeRuns(int from, int to);
     // Gives the runs up, the children of block leaving them first.
-    void dropRuns(RenderObject* block);
+    void dropRuns(const RenderObject* block);
 };
 
 // A compact child waiting to be seated beside the block after it (render_block_compact.cpp); both

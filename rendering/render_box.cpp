@@ -107,6 +107,14 @@ void RenderBox::joinShift(PositionShift* shift)
     m_boxY = shift ? y - shift->delta : y;
 }
 
+void RenderBox::childrenLeaveShifts(const RenderObject* parent)
+{
+    for (RenderObject* child = parent->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isBoxObject())
+            static_cast<RenderBox*>(child)->joinShift(nullptr);
+    }
+}
+
 int RenderBox::horizontalBordersPaddings() const
 {
     return borderLeftWidth() + borderRightWidth() + paddingLeft() + paddingRight();

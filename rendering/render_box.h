@@ -1,11 +1,11 @@
 #ifndef ORVEL_RENDERING_RENDER_BOX_H
 #define ORVEL_RENDERING_RENDER_BOX_H
 
+#include "core/ref_ptr.h"
+#include "core/shared.h"
 #include "rendering/render_container.h"
 
 #include <QPainterPath>
-
-#include <utility>
 
 namespace orvel {
 
@@ -14,64 +14,12 @@ namespace orvel {
 // addition. Only the parent holds references (copies of its records may share one): a box leaves
 // its run when it leaves its parent and when the parent gives its runs up, which it does before
 // it lets go of a shift, so that no box points at a shift that went.
-class PositionShift {
-public:
+struct PositionShift : Shared<PositionShift> {
     int delta = 0;
-
-    static PositionShift* make()
-    {
-        auto* shift = new PositionShift;
-        shift->m_refs = 1;
-        return shift;
-    }
-    void ref() { ++m_refs; }
-    void deref()
-    {
-        if (--m_refs == 0)
-            delete this;
-    }
-
-private:
-    int m_refs = 0;
 };
 
 // The parent's reference to the shift of one of its runs.
-class ShiftRef {
-public:
-    ShiftRef() = default;
-    ShiftRef(const ShiftRef& other)
-        : m_shift(other.m_shift)
-    {
-        if (m_shift)
-            m_shift->ref();
-    }
-    ShiftRef(ShiftRef&& other) noexcept
-        : m_shift(other.m_shift)
-    {
-        other.m_shift = nullptr;
-    }
-    ShiftRef& operator=(ShiftRef other) noexcept
-    {
-        std::swap(m_shift, other.m_shift);
-        return *this;
-    }
-    ~ShiftRef()
-    {
-        if (m_shift)
-            m_shift->deref();
-    }
-    // Takes over the reference of a new shift.
-    void adopt(PositionShift* shift)
-    {
-        if (m_shift)
-            m_shift->deref();
-        m_shift = shift;
-    }
-    PositionShift* get() const { return m_shift; }
-
-private:
-    PositionShift* m_shift = nullptr;
-};
+using ShiftRef = VirelBase::RefPtr<PositionShift>;
 
 // The render object of every CSS box. Geometry is 32-bit: x, widths, horizontal margins and the
 // intrinsic widths as much as y and heights, so that content wider than 32,767 px (a long word, a
@@ -100,6 +48,8 @@ public:
     int boxY() const { return m_shift ? m_boxY + m_shift->delta : m_boxY; }
     // Moves the box into a run of siblings moved as one (or out of any, with null), where it is.
     void joinShift(PositionShift* shift);
+    // The box children of parent leave their runs, where they are: for a parent giving its runs up.
+    static void childrenLeaveShifts(const RenderObject* parent);
     PositionShift* positionShift() const { return m_shift; }
     int boxWidth() const override { return m_boxWidth; }
     int boxHeight() const override { return m_boxHeight; }

@@ -140,7 +140,7 @@ void RenderTableSection::makeRowRuns()
     std::vector<RowRuns::Run>& runs = m_rowRuns->runs;
     runs.resize(size_t((m_rowEdges.size() - 1) / RowRuns::length + 1));
     for (RowRuns::Run& run : runs)
-        run.shift.adopt(PositionShift::make());
+        run.shift = new PositionShift;
     // The shifts start at nothing: the edges stand as they are, and each row joins where it is.
     const int rows = m_rowEntries.size();
     for (int r = 0; r < rows; ++r) {
@@ -161,10 +161,7 @@ void RenderTableSection::dropRowRuns()
     for (int i = 0; i < count; ++i)
         edges[i] += m_rowRuns->shiftOf(i);
     // The shifts go with the runs: the rows leave them first, where they are.
-    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
-        if (child->isBoxObject())
-            static_cast<RenderBox*>(child)->joinShift(nullptr);
-    }
+    RenderBox::childrenLeaveShifts(this);
     m_rowRuns.reset();
 }
 
