@@ -87,6 +87,8 @@ int fontHeightOf(const RenderStyle* style)
 
 } // namespace
 
+PositionShift noPositionShift;
+
 RenderBox::RenderBox(DOM::NodeImpl* node)
     : RenderContainer(node)
 {
@@ -95,16 +97,18 @@ RenderBox::RenderBox(DOM::NodeImpl* node)
 void RenderBox::setPosition(int x, int y)
 {
     m_boxX = x;
-    m_boxY = m_shift ? y - m_shift->delta : y;
+    m_boxY = y - m_shift->delta;
 }
 
 void RenderBox::joinShift(PositionShift* shift)
 {
+    if (!shift)
+        shift = &noPositionShift;
     if (shift == m_shift)
         return;
     const int y = boxY();
     m_shift = shift;
-    m_boxY = shift ? y - shift->delta : y;
+    m_boxY = y - shift->delta;
 }
 
 void RenderBox::childrenLeaveShifts(const RenderObject* parent)
@@ -676,7 +680,7 @@ void RenderBox::applyVertical(const VerticalSolution& solution)
 {
     m_marginTop = qint16(solution.marginTop);
     m_marginBottom = qint16(solution.marginBottom);
-    m_boxY = m_shift ? solution.y - m_shift->delta : solution.y;
+    m_boxY = solution.y - m_shift->delta;
 }
 
 void RenderBox::resolveOutOfFlowWidth()

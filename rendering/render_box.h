@@ -21,6 +21,10 @@ struct PositionShift : Shared<PositionShift> {
 // The parent's reference to the shift of one of its runs.
 using ShiftRef = VirelBase::RefPtr<PositionShift>;
 
+// The shift of every box in no run. It never moves: a box's y is then read with one addition and no
+// test, and boxes are placed nearly everywhere layout goes.
+extern PositionShift noPositionShift;
+
 // The render object of every CSS box. Geometry is 32-bit: x, widths, horizontal margins and the
 // intrinsic widths as much as y and heights, so that content wider than 32,767 px (a long word, a
 // line that does not wrap) keeps its width and the place of what follows it.
@@ -45,12 +49,12 @@ public:
     int staticTop() const { return m_staticTop; }
     int xPosition() const override { return m_boxX; }
     int yPosition() const override { return boxY(); }
-    int boxY() const { return m_shift ? m_boxY + m_shift->delta : m_boxY; }
+    int boxY() const { return m_boxY + m_shift->delta; }
     // Moves the box into a run of siblings moved as one (or out of any, with null), where it is.
     void joinShift(PositionShift* shift);
     // The box children of parent leave their runs, where they are: for a parent giving its runs up.
     static void childrenLeaveShifts(const RenderObject* parent);
-    PositionShift* positionShift() const { return m_shift; }
+    PositionShift* positionShift() const { return m_shift == &noPositionShift ? nullptr : m_shift; }
     int boxWidth() const override { return m_boxWidth; }
     int boxHeight() const override { return m_boxHeight; }
     int marginTop() const override { return m_marginTop; }
@@ -242,7 +246,7 @@ private:
     qint32 m_staticTop = 0;
     RenderLayer* m_layer = nullptr;
     InlineBox* m_placeholderBox = nullptr;
-    PositionShift* m_shift = nullptr;
+    PositionShift* m_shift = &noPositionShift;
 };
 
 } // namespace orvel
