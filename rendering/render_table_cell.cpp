@@ -378,10 +378,9 @@ RenderTableCol* columnGroupOf(const RenderTableCol* column)
 }
 
 // Neighbours are looked up in the grids, so those must be current: a grid waiting for its
-// rebuild may still hold cells that have gone.
-RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
+// rebuild may still hold cells that have gone. `t` is the cell's table.
+RenderTable* tableWithCurrentGrids(const RenderTableCell* cell, RenderTable* t)
 {
-    RenderTable* t = cell->table();
     if (!t || cell->firstRow() < 0 || cell->firstColumn() < 0)
         return nullptr;
     if (t->sectionsDirty())
@@ -391,6 +390,25 @@ RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
             return nullptr;
     }
     return t;
+}
+
+// Where a cell sits, found once for the sides asked together: each step up is a question of the
+// object's kind. `grids` is the table when its grids are current, else null.
+struct CellPlace {
+    RenderTableRow* row = nullptr;
+    RenderTableSection* section = nullptr;
+    RenderTable* table = nullptr;
+    RenderTable* grids = nullptr;
+};
+
+CellPlace placeOf(const RenderTableCell* cell)
+{
+    CellPlace place;
+    place.row = cell->row();
+    place.section = place.row ? place.row->section() : nullptr;
+    place.table = place.section ? place.section->table() : nullptr;
+    place.grids = tableWithCurrentGrids(cell, place.table);
+    return place;
 }
 
 // What resolveInlineSide reads of the neighbours, for one side alone.
@@ -409,11 +427,12 @@ RenderTable::CellNeighbours inlineNeighbours(const RenderTableCell* cell, const 
 
 // The left or right side. `towardStart` says whether the side faces the lower column numbers,
 // which is the left side in a left-to-right table and the right side in a right-to-left one.
-// `t` is what tableWithCurrentGrids gave for the cell, `neighbours` what it finds for the cell.
-ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t,
+// `place` is where the cell sits, `neighbours` what its table finds for the cell.
+ResolvedBorder resolveInlineSide(const RenderTableCell* cell, const CellPlace& place,
     const RenderTable::CellNeighbours& neighbours, RenderStyle::Side side, bool towardStart)
 {
     BorderContest contest(borderOf(cell, side));
+    RenderTable* t = place.grids;
     if (!t)
         return contest.result();
     const RenderStyle::Side facing = oppositeOf(side);
@@ -426,8 +445,8 @@ ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t,
     if (neighbour) {
         contest.offer(neighbour, facing, 6);
     } else if (atEdge) {
-        contest.offer(cell->row(), side, 5);
-        contest.offer(cell->section(), side, 4);
+        contest.offer(place.row, side, 5);
+        contest.offer(place.section, side, 4);
     }
 
     if (t->hasColumnElements()) {
@@ -484,19 +503,20 @@ RenderTableRow* lastRowObjectOf(const RenderTableSection* section)
 
 ResolvedBorder RenderTableCell::resolveTopBorder() const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveTopBorderIn(t, t ? t->adjacentCellAbove(this) : nullptr);
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    return resolveTopBorderIn(t, place.section, place.row, t ? t->adjacentCellAbove(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t, RenderTableCell* above) const
+ResolvedBorder RenderTableCell::resolveTopBorderIn(
+    RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* above) const
 {
     BorderContest contest(borderOf(this, RenderStyle::TopSide));
-    RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
     contest.offer(above, RenderStyle::BottomSide, 6);
-    contest.offer(row(), RenderStyle::TopSide, 5);
+    contest.offer(ownRow, RenderStyle::TopSide, 5);
     if (above) {
         RenderTableSection* aboveSection = above->section();
         const RenderTableRow* rowAbove = aboveSection == own
@@ -513,19 +533,20 @@ ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t, RenderTableCe
 
 ResolvedBorder RenderTableCell::resolveBottomBorder() const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveBottomBorderIn(t, t ? t->adjacentCellBelow(this) : nullptr);
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    return resolveBottomBorderIn(t, place.section, place.row, t ? t->adjacentCellBelow(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t, RenderTableCell* below) const
+ResolvedBorder RenderTableCell::resolveBottomBorderIn(
+    RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* below) const
 {
     BorderContest contest(borderOf(this, RenderStyle::BottomSide));
-    RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
     contest.offer(below, RenderStyle::TopSide, 6);
-    contest.offer(row(), RenderStyle::BottomSide, 5);
+    contest.offer(ownRow, RenderStyle::BottomSide, 5);
     if (below)
         contest.offer(below->row(), RenderStyle::TopSide, 5);
     if (m_firstRow + m_spannedRows < own->rowCount())
@@ -537,30 +558,34 @@ ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t, RenderTabl
 
 ResolvedBorder RenderTableCell::resolveLeftBorder(bool rightToLeft) const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveInlineSide(this, t, inlineNeighbours(this, t, !rightToLeft), RenderStyle::LeftSide, !rightToLeft);
+    const CellPlace place = placeOf(this);
+    return resolveInlineSide(
+        this, place, inlineNeighbours(this, place.grids, !rightToLeft), RenderStyle::LeftSide, !rightToLeft);
 }
 
 ResolvedBorder RenderTableCell::resolveRightBorder(bool rightToLeft) const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveInlineSide(this, t, inlineNeighbours(this, t, rightToLeft), RenderStyle::RightSide, rightToLeft);
+    const CellPlace place = placeOf(this);
+    return resolveInlineSide(
+        this, place, inlineNeighbours(this, place.grids, rightToLeft), RenderStyle::RightSide, rightToLeft);
 }
 
 void RenderTableCell::resolveCollapsedWidths() const
 {
     // The layouts ask for all four sides, so one look at the grids serves them all. Bringing the
     // grids up to date makes any width kept before old; it makes no side resolved after it old.
-    RenderTable* t = tableWithCurrentGrids(this);
-    const RenderTable* own = table();
-    const bool rtl = own && own->style() && own->style()->rightToLeft();
-    const RenderTable::CellNeighbours neighbours = t ? t->neighboursOf(this) : RenderTable::CellNeighbours();
-    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t, neighbours.above));
-    m_collapsedWidths[CollapsedBottom] = collapsedWidth(resolveBottomBorderIn(t, neighbours.below));
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    const bool rtl = place.table && place.table->style() && place.table->style()->rightToLeft();
+    const RenderTable::CellNeighbours neighbours
+        = t ? t->neighboursOf(this, place.section) : RenderTable::CellNeighbours();
+    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t, place.section, place.row, neighbours.above));
+    m_collapsedWidths[CollapsedBottom]
+        = collapsedWidth(resolveBottomBorderIn(t, place.section, place.row, neighbours.below));
     m_collapsedWidths[CollapsedLeft]
-        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::LeftSide, !rtl));
+        = collapsedWidth(resolveInlineSide(this, place, neighbours, RenderStyle::LeftSide, !rtl));
     m_collapsedWidths[CollapsedRight]
-        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::RightSide, rtl));
+        = collapsedWidth(resolveInlineSide(this, place, neighbours, RenderStyle::RightSide, rtl));
     m_collapsedEpoch = s_collapsedBordersEpoch;
     m_collapsedKnown = 0xf;
 }
