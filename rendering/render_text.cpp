@@ -187,10 +187,17 @@ bool RenderText::continuesWord() const
 void RenderText::replaceText(const DOM::DOMString& text)
 {
     DOM::DOMString rendered;
+    // Most texts take their first style over the very string they were made with, and have nothing to fold or
+    // transform: the string then stays, and is neither wrapped nor compared again.
+    bool kept = false;
     if (!text.isNull() && style()) {
         const RenderStyle::WhiteSpace ws = style()->whiteSpace();
-        rendered = DOM::DOMString(text.implementation()->foldWhiteSpace(preservesNewlines(ws), preservesSpaces(ws)));
-        switch (style()->textTransform()) {
+        DOM::DOMStringImpl* folded = text.implementation()->foldWhiteSpace(preservesNewlines(ws), preservesSpaces(ws));
+        const RenderStyle::TextTransform transform = style()->textTransform();
+        kept = folded == m_renderedText.implementation() && transform == RenderStyle::NoTextTransform;
+        if (!kept)
+            rendered = DOM::DOMString(folded);
+        switch (transform) {
         case RenderStyle::Lowercase:
             rendered = rendered.lower();
             break;
@@ -206,7 +213,14 @@ void RenderText::replaceText(const DOM::DOMString& text)
     } else {
         rendered = text;
     }
-    if (m_firstTextBox || m_widthCheckpoints) {
+    if (kept) {
+        // Every character is the same.
+        const int length = int(m_renderedText.length());
+        if (m_firstTextBox)
+            m_unchangedPrefix = std::min<qint32>(m_unchangedPrefix, length);
+        m_widthsUnchangedPrefix
+            = m_firstTextBox || m_widthCheckpoints ? std::min<qint32>(m_widthsUnchangedPrefix, length) : 0;
+    } else if (m_firstTextBox || m_widthCheckpoints) {
         const int oldLength = int(m_renderedText.length());
         const int newLength = int(rendered.length());
         const QChar* oldChars = m_renderedText.unicode();
@@ -221,7 +235,8 @@ void RenderText::replaceText(const DOM::DOMString& text)
     } else {
         m_widthsUnchangedPrefix = 0;
     }
-    m_renderedText = rendered;
+    if (!kept)
+        m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
     // The spaces found in the old string stand before the first changed character, where the
     // next walk of the width bounds may take up again.
