@@ -112,6 +112,11 @@ RenderObject* previousInDocument(const RenderObject* o)
 } // namespace
 
 RenderText::RenderText(DOM::NodeImpl* node, const DOM::DOMString& text)
+    : RenderText(node, text.implementation())
+{
+}
+
+RenderText::RenderText(DOM::NodeImpl* node, DOM::DOMStringImpl* text)
     : RenderObject(node)
     , m_renderedText(text)
     , m_generation(++s_nextGeneration)
