@@ -1,5 +1,6 @@
 #include "rendering/render_text.h"
 
+#include "core/character_data_impl.h"
 #include "core/document_impl.h"
 #include "core/dom_string_impl.h"
 #include "core/node_impl.h"
@@ -169,6 +170,14 @@ void RenderText::setStyleHeldBy(RenderStyle* newStyle, const RenderObject* holde
     m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));
     if (isLineBreakObject() || !rederive)
         return;
+    // A first style from the parent comes to a text made a moment ago from its node's data, which it still renders
+    // as it is: that is its source, read without asking the node for a handle of its own.
+    if (holder && !old && !isAnonymous() && node() && node()->isTextNode() && !isTextFragment()
+        && m_renderedText.implementation()
+        && m_renderedText.implementation() == static_cast<const DOM::TextImpl*>(node())->dataImpl()) {
+        replaceText(m_renderedText);
+        return;
+    }
     const DOM::DOMString source = sourceText();
     if (!source.isNull())
         replaceText(source);
