@@ -31,16 +31,32 @@ RenderTableRow* RenderTableCell::row() const
     return p && p->isTableRowObject() ? static_cast<RenderTableRow*>(p) : nullptr;
 }
 
+namespace {
+
+// As RenderTableRow::section() and RenderTableSection::table() answer, asked here without a call to them: a cell
+// asks for its section and table each time it reads a padding or a border width.
+RenderTableSection* sectionOfRow(const RenderTableRow* row)
+{
+    RenderObject* p = row ? row->parent() : nullptr;
+    return p && p->isTableSectionObject() ? static_cast<RenderTableSection*>(p) : nullptr;
+}
+
+RenderTable* tableOfSection(const RenderTableSection* section)
+{
+    RenderObject* p = section ? section->parent() : nullptr;
+    return p && p->isTableObject() ? static_cast<RenderTable*>(p) : nullptr;
+}
+
+} // namespace
+
 RenderTableSection* RenderTableCell::section() const
 {
-    RenderTableRow* r = row();
-    return r ? r->section() : nullptr;
+    return sectionOfRow(row());
 }
 
 RenderTable* RenderTableCell::table() const
 {
-    RenderTableSection* s = section();
-    return s ? s->table() : nullptr;
+    return tableOfSection(section());
 }
 
 void RenderTableCell::markGridDirty()
@@ -405,8 +421,8 @@ CellPlace placeOf(const RenderTableCell* cell)
 {
     CellPlace place;
     place.row = cell->row();
-    place.section = place.row ? place.row->section() : nullptr;
-    place.table = place.section ? place.section->table() : nullptr;
+    place.section = sectionOfRow(place.row);
+    place.table = tableOfSection(place.section);
     place.grids = tableWithCurrentGrids(cell, place.table);
     return place;
 }
