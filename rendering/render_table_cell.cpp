@@ -264,17 +264,25 @@ int RenderTableCell::paddingRight() const
 
 quint64 RenderTableCell::s_collapsedBordersEpoch = 1;
 
+bool RenderTableCell::knowsCollapsedSide(CollapsedSide side) const
+{
+    return m_collapsedEpoch == s_collapsedBordersEpoch && (m_collapsedKnown & quint8(1u << side));
+}
+
 int RenderTableCell::collapsedSideWidth(CollapsedSide side) const
 {
-    const quint8 bit = quint8(1u << side);
-    if (m_collapsedEpoch != s_collapsedBordersEpoch || !(m_collapsedKnown & bit))
+    if (!knowsCollapsedSide(side))
         resolveCollapsedWidths();
     return m_collapsedWidths[side];
 }
 
-// Top and left take the larger half of a collapsed border, bottom and right the smaller one.
+// Top and left take the larger half of a collapsed border, bottom and right the smaller one. A side is resolved
+// only under a table that collapses its borders, and whatever could take the cell out of that table or make the
+// table separate its borders forgets the resolved sides: a side still known needs no climb to the table.
 int RenderTableCell::borderTopWidth() const
 {
+    if (knowsCollapsedSide(CollapsedTop))
+        return (m_collapsedWidths[CollapsedTop] + 1) / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderTopWidth();
@@ -283,6 +291,8 @@ int RenderTableCell::borderTopWidth() const
 
 int RenderTableCell::borderBottomWidth() const
 {
+    if (knowsCollapsedSide(CollapsedBottom))
+        return m_collapsedWidths[CollapsedBottom] / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderBottomWidth();
@@ -291,6 +301,8 @@ int RenderTableCell::borderBottomWidth() const
 
 int RenderTableCell::borderLeftWidth() const
 {
+    if (knowsCollapsedSide(CollapsedLeft))
+        return (m_collapsedWidths[CollapsedLeft] + 1) / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderLeftWidth();
@@ -299,6 +311,8 @@ int RenderTableCell::borderLeftWidth() const
 
 int RenderTableCell::borderRightWidth() const
 {
+    if (knowsCollapsedSide(CollapsedRight))
+        return m_collapsedWidths[CollapsedRight] / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderRightWidth();

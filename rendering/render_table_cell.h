@@ -109,6 +109,7 @@ public:
 
 private:
     enum CollapsedSide { CollapsedTop, CollapsedBottom, CollapsedLeft, CollapsedRight };
+    bool knowsCollapsedSide(CollapsedSide side) const;
     int collapsedSideWidth(CollapsedSide side) const;
     void resolveCollapsedWidths() const;
     // The sides with `t` as tableWithCurrentGrids gave it, the cell's own section and row, and the
