@@ -245,7 +245,7 @@ orvel::RenderObject* TextImpl::createRenderer(orvel::RenderArena* arena, orvel::
     const NodeImpl* parent = parentNode();
     if (parent && parent->isSVGElement())
         return new (arena) Virel::RenderSVGInlineText(this, data());
-    return new (arena) orvel::RenderText(this, data());
+    return new (arena) orvel::RenderText(this, dataImpl());
 }
 
 bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)

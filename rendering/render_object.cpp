@@ -336,19 +336,24 @@ RenderLayer* RenderObject::nextLayerAfter(RenderLayer* parentLayer, RenderObject
 {
     if (!parentLayer)
         return nullptr;
-    RenderLayer* own = ownLayer();
-    if (own && own->parent() == parentLayer)
-        return own;
-    if (!own || own == parentLayer) {
-        RenderObject* child = startChild ? startChild->nextSibling() : firstChildRenderer();
-        for (; child; child = child->nextSibling()) {
-            if (RenderLayer* found = child->nextLayerAfter(parentLayer, nullptr, false))
-                return found;
+    // The climb is a loop: an object linked at the end of the tree as it is built, the usual case, climbs past
+    // ancestors that have nothing after it, up to the layer's own object.
+    for (RenderObject* o = this;;) {
+        RenderLayer* own = o->ownLayer();
+        if (own && own->parent() == parentLayer)
+            return own;
+        if (!own || own == parentLayer) {
+            RenderObject* child = startChild ? startChild->nextSibling() : o->firstChildRenderer();
+            for (; child; child = child->nextSibling()) {
+                if (RenderLayer* found = child->nextLayerAfter(parentLayer, nullptr, false))
+                    return found;
+            }
         }
+        if (!climb || own == parentLayer || !o->parent())
+            return nullptr;
+        startChild = o;
+        o = o->parent();
     }
-    if (climb && own != parentLayer && parent())
-        return parent()->nextLayerAfter(parentLayer, this, true);
-    return nullptr;
 }
 
 void RenderObject::detachSubtreeLayers(RenderLayer* parentLayer)

@@ -849,9 +849,14 @@ RenderTableCell* RenderTable::adjacentCellAfter(const RenderTableCell* cell) con
 
 RenderTable::CellNeighbours RenderTable::neighboursOf(const RenderTableCell* cell) const
 {
+    return neighboursOf(cell, cell ? cell->section() : nullptr);
+}
+
+RenderTable::CellNeighbours RenderTable::neighboursOf(
+    const RenderTableCell* cell, const RenderTableSection* section) const
+{
     CellNeighbours found;
     refreshIfDirty();
-    RenderTableSection* section = cell ? cell->section() : nullptr;
     if (!section)
         return found;
     const int column = effectiveIndexOf(cell->firstColumn());

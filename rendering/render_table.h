@@ -99,6 +99,8 @@ public:
         int endColumn = 0;
     };
     CellNeighbours neighboursOf(const RenderTableCell* cell) const;
+    // The same, with the cell's section known.
+    CellNeighbours neighboursOf(const RenderTableCell* cell, const RenderTableSection* section) const;
 
     TableLayout* layoutAlgorithm() const { return m_layoutAlgorithm.get(); }
     // The border value painted in the collapsed-border phase; null outside it.

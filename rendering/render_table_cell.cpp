@@ -31,16 +31,32 @@ RenderTableRow* RenderTableCell::row() const
     return p && p->isTableRowObject() ? static_cast<RenderTableRow*>(p) : nullptr;
 }
 
+namespace {
+
+// As RenderTableRow::section() and RenderTableSection::table() answer, asked here without a call to them: a cell
+// asks for its section and table each time it reads a padding or a border width.
+RenderTableSection* sectionOfRow(const RenderTableRow* row)
+{
+    RenderObject* p = row ? row->parent() : nullptr;
+    return p && p->isTableSectionObject() ? static_cast<RenderTableSection*>(p) : nullptr;
+}
+
+RenderTable* tableOfSection(const RenderTableSection* section)
+{
+    RenderObject* p = section ? section->parent() : nullptr;
+    return p && p->isTableObject() ? static_cast<RenderTable*>(p) : nullptr;
+}
+
+} // namespace
+
 RenderTableSection* RenderTableCell::section() const
 {
-    RenderTableRow* r = row();
-    return r ? r->section() : nullptr;
+    return sectionOfRow(row());
 }
 
 RenderTable* RenderTableCell::table() const
 {
-    RenderTableSection* s = section();
-    return s ? s->table() : nullptr;
+    return tableOfSection(section());
 }
 
 void RenderTableCell::markGridDirty()
@@ -248,17 +264,25 @@ int RenderTableCell::paddingRight() const
 
 quint64 RenderTableCell::s_collapsedBordersEpoch = 1;
 
+bool RenderTableCell::knowsCollapsedSide(CollapsedSide side) const
+{
+    return m_collapsedEpoch == s_collapsedBordersEpoch && (m_collapsedKnown & quint8(1u << side));
+}
+
 int RenderTableCell::collapsedSideWidth(CollapsedSide side) const
 {
-    const quint8 bit = quint8(1u << side);
-    if (m_collapsedEpoch != s_collapsedBordersEpoch || !(m_collapsedKnown & bit))
+    if (!knowsCollapsedSide(side))
         resolveCollapsedWidths();
     return m_collapsedWidths[side];
 }
 
-// Top and left take the larger half of a collapsed border, bottom and right the smaller one.
+// Top and left take the larger half of a collapsed border, bottom and right the smaller one. A side is resolved
+// only under a table that collapses its borders, and whatever could take the cell out of that table or make the
+// table separate its borders forgets the resolved sides: a side still known needs no climb to the table.
 int RenderTableCell::borderTopWidth() const
 {
+    if (knowsCollapsedSide(CollapsedTop))
+        return (m_collapsedWidths[CollapsedTop] + 1) / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderTopWidth();
@@ -267,6 +291,8 @@ int RenderTableCell::borderTopWidth() const
 
 int RenderTableCell::borderBottomWidth() const
 {
+    if (knowsCollapsedSide(CollapsedBottom))
+        return m_collapsedWidths[CollapsedBottom] / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderBottomWidth();
@@ -275,6 +301,8 @@ int RenderTableCell::borderBottomWidth() const
 
 int RenderTableCell::borderLeftWidth() const
 {
+    if (knowsCollapsedSide(CollapsedLeft))
+        return (m_collapsedWidths[CollapsedLeft] + 1) / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderLeftWidth();
@@ -283,6 +311,8 @@ int RenderTableCell::borderLeftWidth() const
 
 int RenderTableCell::borderRightWidth() const
 {
+    if (knowsCollapsedSide(CollapsedRight))
+        return m_collapsedWidths[CollapsedRight] / 2;
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderRightWidth();
@@ -378,10 +408,9 @@ RenderTableCol* columnGroupOf(const RenderTableCol* column)
 }
 
 // Neighbours are looked up in the grids, so those must be current: a grid waiting for its
-// rebuild may still hold cells that have gone.
-RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
+// rebuild may still hold cells that have gone. `t` is the cell's table.
+RenderTable* tableWithCurrentGrids(const RenderTableCell* cell, RenderTable* t)
 {
-    RenderTable* t = cell->table();
     if (!t || cell->firstRow() < 0 || cell->firstColumn() < 0)
         return nullptr;
     if (t->sectionsDirty())
@@ -391,6 +420,25 @@ RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
             return nullptr;
     }
     return t;
+}
+
+// Where a cell sits, found once for the sides asked together: each step up is a question of the
+// object's kind. `grids` is the table when its grids are current, else null.
+struct CellPlace {
+    RenderTableRow* row = nullptr;
+    RenderTableSection* section = nullptr;
+    RenderTable* table = nullptr;
+    RenderTable* grids = nullptr;
+};
+
+CellPlace placeOf(const RenderTableCell* cell)
+{
+    CellPlace place;
+    place.row = cell->row();
+    place.section = sectionOfRow(place.row);
+    place.table = tableOfSection(place.section);
+    place.grids = tableWithCurrentGrids(cell, place.table);
+    return place;
 }
 
 // What resolveInlineSide reads of the neighbours, for one side alone.
@@ -409,11 +457,12 @@ RenderTable::CellNeighbours inlineNeighbours(const RenderTableCell* cell, const 
 
 // The left or right side. `towardStart` says whether the side faces the lower column numbers,
 // which is the left side in a left-to-right table and the right side in a right-to-left one.
-// `t` is what tableWithCurrentGrids gave for the cell, `neighbours` what it finds for the cell.
-ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t,
+// `place` is where the cell sits, `neighbours` what its table finds for the cell.
+ResolvedBorder resolveInlineSide(const RenderTableCell* cell, const CellPlace& place,
     const RenderTable::CellNeighbours& neighbours, RenderStyle::Side side, bool towardStart)
 {
     BorderContest contest(borderOf(cell, side));
+    RenderTable* t = place.grids;
     if (!t)
         return contest.result();
     const RenderStyle::Side facing = oppositeOf(side);
@@ -426,8 +475,8 @@ ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderTable* t,
     if (neighbour) {
         contest.offer(neighbour, facing, 6);
     } else if (atEdge) {
-        contest.offer(cell->row(), side, 5);
-        contest.offer(cell->section(), side, 4);
+        contest.offer(place.row, side, 5);
+        contest.offer(place.section, side, 4);
     }
 
     if (t->hasColumnElements()) {
@@ -484,19 +533,20 @@ RenderTableRow* lastRowObjectOf(const RenderTableSection* section)
 
 ResolvedBorder RenderTableCell::resolveTopBorder() const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveTopBorderIn(t, t ? t->adjacentCellAbove(this) : nullptr);
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    return resolveTopBorderIn(t, place.section, place.row, t ? t->adjacentCellAbove(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t, RenderTableCell* above) const
+ResolvedBorder RenderTableCell::resolveTopBorderIn(
+    RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* above) const
 {
     BorderContest contest(borderOf(this, RenderStyle::TopSide));
-    RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
     contest.offer(above, RenderStyle::BottomSide, 6);
-    contest.offer(row(), RenderStyle::TopSide, 5);
+    contest.offer(ownRow, RenderStyle::TopSide, 5);
     if (above) {
         RenderTableSection* aboveSection = above->section();
         const RenderTableRow* rowAbove = aboveSection == own
@@ -513,19 +563,20 @@ ResolvedBorder RenderTableCell::resolveTopBorderIn(RenderTable* t, RenderTableCe
 
 ResolvedBorder RenderTableCell::resolveBottomBorder() const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveBottomBorderIn(t, t ? t->adjacentCellBelow(this) : nullptr);
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    return resolveBottomBorderIn(t, place.section, place.row, t ? t->adjacentCellBelow(this) : nullptr);
 }
 
-ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t, RenderTableCell* below) const
+ResolvedBorder RenderTableCell::resolveBottomBorderIn(
+    RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* below) const
 {
     BorderContest contest(borderOf(this, RenderStyle::BottomSide));
-    RenderTableSection* own = section();
     if (!t || !own)
         return contest.result();
 
     contest.offer(below, RenderStyle::TopSide, 6);
-    contest.offer(row(), RenderStyle::BottomSide, 5);
+    contest.offer(ownRow, RenderStyle::BottomSide, 5);
     if (below)
         contest.offer(below->row(), RenderStyle::TopSide, 5);
     if (m_firstRow + m_spannedRows < own->rowCount())
@@ -537,30 +588,34 @@ ResolvedBorder RenderTableCell::resolveBottomBorderIn(RenderTable* t, RenderTabl
 
 ResolvedBorder RenderTableCell::resolveLeftBorder(bool rightToLeft) const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveInlineSide(this, t, inlineNeighbours(this, t, !rightToLeft), RenderStyle::LeftSide, !rightToLeft);
+    const CellPlace place = placeOf(this);
+    return resolveInlineSide(
+        this, place, inlineNeighbours(this, place.grids, !rightToLeft), RenderStyle::LeftSide, !rightToLeft);
 }
 
 ResolvedBorder RenderTableCell::resolveRightBorder(bool rightToLeft) const
 {
-    RenderTable* t = tableWithCurrentGrids(this);
-    return resolveInlineSide(this, t, inlineNeighbours(this, t, rightToLeft), RenderStyle::RightSide, rightToLeft);
+    const CellPlace place = placeOf(this);
+    return resolveInlineSide(
+        this, place, inlineNeighbours(this, place.grids, rightToLeft), RenderStyle::RightSide, rightToLeft);
 }
 
 void RenderTableCell::resolveCollapsedWidths() const
 {
     // The layouts ask for all four sides, so one look at the grids serves them all. Bringing the
     // grids up to date makes any width kept before old; it makes no side resolved after it old.
-    RenderTable* t = tableWithCurrentGrids(this);
-    const RenderTable* own = table();
-    const bool rtl = own && own->style() && own->style()->rightToLeft();
-    const RenderTable::CellNeighbours neighbours = t ? t->neighboursOf(this) : RenderTable::CellNeighbours();
-    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t, neighbours.above));
-    m_collapsedWidths[CollapsedBottom] = collapsedWidth(resolveBottomBorderIn(t, neighbours.below));
+    const CellPlace place = placeOf(this);
+    RenderTable* t = place.grids;
+    const bool rtl = place.table && place.table->style() && place.table->style()->rightToLeft();
+    const RenderTable::CellNeighbours neighbours
+        = t ? t->neighboursOf(this, place.section) : RenderTable::CellNeighbours();
+    m_collapsedWidths[CollapsedTop] = collapsedWidth(resolveTopBorderIn(t, place.section, place.row, neighbours.above));
+    m_collapsedWidths[CollapsedBottom]
+        = collapsedWidth(resolveBottomBorderIn(t, place.section, place.row, neighbours.below));
     m_collapsedWidths[CollapsedLeft]
-        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::LeftSide, !rtl));
+        = collapsedWidth(resolveInlineSide(this, place, neighbours, RenderStyle::LeftSide, !rtl));
     m_collapsedWidths[CollapsedRight]
-        = collapsedWidth(resolveInlineSide(this, t, neighbours, RenderStyle::RightSide, rtl));
+        = collapsedWidth(resolveInlineSide(this, place, neighbours, RenderStyle::RightSide, rtl));
     m_collapsedEpoch = s_collapsedBordersEpoch;
     m_collapsedKnown = 0xf;
 }

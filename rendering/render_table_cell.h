@@ -109,11 +109,15 @@ public:
 
 private:
     enum CollapsedSide { CollapsedTop, CollapsedBottom, CollapsedLeft, CollapsedRight };
+    bool knowsCollapsedSide(CollapsedSide side) const;
     int collapsedSideWidth(CollapsedSide side) const;
     void resolveCollapsedWidths() const;
-    // The sides with `t` as tableWithCurrentGrids gave it and the neighbour it finds on that side.
-    ResolvedBorder resolveTopBorderIn(RenderTable* t, RenderTableCell* above) const;
-    ResolvedBorder resolveBottomBorderIn(RenderTable* t, RenderTableCell* below) const;
+    // The sides with `t` as tableWithCurrentGrids gave it, the cell's own section and row, and the
+    // neighbour it finds on that side.
+    ResolvedBorder resolveTopBorderIn(
+        RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* above) const;
+    ResolvedBorder resolveBottomBorderIn(
+        RenderTable* t, RenderTableSection* own, RenderTableRow* ownRow, RenderTableCell* below) const;
     void markGridDirty();
 
     static quint64 s_collapsedBordersEpoch;

@@ -1,5 +1,6 @@
 #include "rendering/render_text.h"
 
+#include "core/character_data_impl.h"
 #include "core/document_impl.h"
 #include "core/dom_string_impl.h"
 #include "core/node_impl.h"
@@ -112,6 +113,11 @@ RenderObject* previousInDocument(const RenderObject* o)
 } // namespace
 
 RenderText::RenderText(DOM::NodeImpl* node, const DOM::DOMString& text)
+    : RenderText(node, text.implementation())
+{
+}
+
+RenderText::RenderText(DOM::NodeImpl* node, DOM::DOMStringImpl* text)
     : RenderObject(node)
     , m_renderedText(text)
     , m_generation(++s_nextGeneration)
@@ -164,6 +170,14 @@ void RenderText::setStyleHeldBy(RenderStyle* newStyle, const RenderObject* holde
     m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));
     if (isLineBreakObject() || !rederive)
         return;
+    // A first style from the parent comes to a text made a moment ago from its node's data, which it still renders
+    // as it is: that is its source, read without asking the node for a handle of its own.
+    if (holder && !old && !isAnonymous() && node() && node()->isTextNode() && !isTextFragment()
+        && m_renderedText.implementation()
+        && m_renderedText.implementation() == static_cast<const DOM::TextImpl*>(node())->dataImpl()) {
+        replaceText(m_renderedText);
+        return;
+    }
     const DOM::DOMString source = sourceText();
     if (!source.isNull())
         replaceText(source);
@@ -187,10 +201,17 @@ bool RenderText::continuesWord() const
 void RenderText::replaceText(const DOM::DOMString& text)
 {
     DOM::DOMString rendered;
+    // Most texts take their first style over the very string they were made with, and have nothing to fold or
+    // transform: the string then stays, and is neither wrapped nor compared again.
+    bool kept = false;
     if (!text.isNull() && style()) {
         const RenderStyle::WhiteSpace ws = style()->whiteSpace();
-        rendered = DOM::DOMString(text.implementation()->foldWhiteSpace(preservesNewlines(ws), preservesSpaces(ws)));
-        switch (style()->textTransform()) {
+        DOM::DOMStringImpl* folded = text.implementation()->foldWhiteSpace(preservesNewlines(ws), preservesSpaces(ws));
+        const RenderStyle::TextTransform transform = style()->textTransform();
+        kept = folded == m_renderedText.implementation() && transform == RenderStyle::NoTextTransform;
+        if (!kept)
+            rendered = DOM::DOMString(folded);
+        switch (transform) {
         case RenderStyle::Lowercase:
             rendered = rendered.lower();
             break;
@@ -206,7 +227,14 @@ void RenderText::replaceText(const DOM::DOMString& text)
     } else {
         rendered = text;
     }
-    if (m_firstTextBox || m_widthCheckpoints) {
+    if (kept) {
+        // Every character is the same.
+        const int length = int(m_renderedText.length());
+        if (m_firstTextBox)
+            m_unchangedPrefix = std::min<qint32>(m_unchangedPrefix, length);
+        m_widthsUnchangedPrefix
+            = m_firstTextBox || m_widthCheckpoints ? std::min<qint32>(m_widthsUnchangedPrefix, length) : 0;
+    } else if (m_firstTextBox || m_widthCheckpoints) {
         const int oldLength = int(m_renderedText.length());
         const int newLength = int(rendered.length());
         const QChar* oldChars = m_renderedText.unicode();
@@ -221,7 +249,8 @@ void RenderText::replaceText(const DOM::DOMString& text)
     } else {
         m_widthsUnchangedPrefix = 0;
     }
-    m_renderedText = rendered;
+    if (!kept)
+        m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
     // The spaces found in the old string stand before the first changed character, where the
     // next walk of the width bounds may take up again.

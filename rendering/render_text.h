@@ -24,6 +24,9 @@ struct SharedTextWidthBounds;
 class RenderText : public RenderObject {
 public:
     RenderText(DOM::NodeImpl* node, const DOM::DOMString& text);
+    // Takes the string's body itself: a text node's renderer is made from its data, which would otherwise be
+    // wrapped in a handle only to be copied and dropped.
+    RenderText(DOM::NodeImpl* node, DOM::DOMStringImpl* text);
 
     // While one lives, a short text measured for its width bounds takes them from an earlier text
     // of the same characters, font and white-space, if one was measured since it began: a page

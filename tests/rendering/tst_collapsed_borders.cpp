@@ -497,6 +497,10 @@ void CollapsedBordersTest::halvesFollowChanges_data()
                                                 "<tbody id=s>", "<tbody id=s style='border-bottom: 14px double'>");
     QTest::newRow("the table's style") << two << QStringList {"attr t style border: 16px solid"}
                                        << QString(two).replace("2px", "16px");
+    // The cells' widths were resolved in the collapsing model; now each cell has its own border again.
+    QTest::newRow("the table separates its borders")
+        << two << QStringList {"attr t style border: 2px solid; border-collapse: separate"}
+        << QString(two).replace("border: 2px solid'", "border: 2px solid; border-collapse: separate'");
     const QString wideLeft = QString(two).replace("border: 2px solid'", "border: 2px solid; border-left: 20px solid'");
     QTest::newRow("the table's direction") << wideLeft << QStringList {"attr t dir rtl"}
                                            << QString(wideLeft).replace("<table id=t", "<table id=t dir=rtl");

@@ -122,6 +122,59 @@ private slots:
         QCOMPARE(firstText->text().string(), QStringLiteral(" w v"));
     }
 
+    // A new style over a text renders it again from its source: folded or not, transformed or not, whatever the
+    // string the old style gave.
+    void testRestyle_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("rendered");
+        QTest::newRow("pre to normal, nothing to fold") << "white-space:pre"
+                                                        << "color:red"
+                                                        << "ab c"
+                                                        << "ab c";
+        QTest::newRow("normal to pre, folded before") << "color:red"
+                                                      << "white-space:pre"
+                                                      << "a  b\n"
+                                                      << "a  b\\n";
+        QTest::newRow("pre to normal, folds") << "white-space:pre"
+                                              << "color:red"
+                                              << "a  b\n"
+                                              << "a b ";
+        QTest::newRow("to uppercase, nothing to fold") << "white-space:pre"
+                                                       << "text-transform:uppercase"
+                                                       << "ab c"
+                                                       << "AB C";
+        QTest::newRow("from uppercase, nothing to fold") << "text-transform:uppercase"
+                                                         << "white-space:pre"
+                                                         << "ab c"
+                                                         << "ab c";
+        QTest::newRow("nowrap to pre-line") << "white-space:nowrap"
+                                            << "white-space:pre-line"
+                                            << "a \n b"
+                                            << "a\\nb";
+    }
+
+    void testRestyle()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, content);
+        QFETCH(QString, rendered);
+        RenderPage page(QStringLiteral("<p id=t style='%1'></p>").arg(before));
+        int code = 0;
+        page.byId(QStringLiteral("t"))->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), code);
+        page.settle();
+        page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(after), code);
+        page.document->updateRendering();
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QVERIFY(text);
+        QCOMPARE(visible(text->text().string()), rendered);
+        // The next walk measures what the text is now.
+        QVERIFY(!text->flag(orvel::RenderObject::WidthBoundsValid));
+    }
+
     void testTextChange()
     {
         RenderPage page(QStringLiteral("<p id=t style='text-transform:uppercase'>one  two</p>"));
