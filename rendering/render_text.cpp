@@ -261,6 +261,16 @@ int RenderText::textWidth(int from, int len, const StyleFontData* font) const
         if (textFlag(PlainLatin1) && font->sumsCachedAdvances()) {
             if (const std::vector<SpaceWidth>* spaces = spaceWidths())
                 return widthBefore(from + len, *spaces) - widthBefore(from, *spaces);
+            // The width is the sum of the part's cached advances (what runWidth would sum), and the
+            // whole text's sum is known: the characters left out are summed instead when they are
+            // fewer, as for a text that ends a line but for its last space.
+            Font* shared = font->sharedFont();
+            const QChar* chars = m_renderedText.implementation()->unicode();
+            const int after = length - from - len;
+            if (from + after < len)
+                return m_maxTextWidth - shared->cachedRunAdvance(chars, from)
+                    - shared->cachedRunAdvance(chars + from + len, after);
+            return shared->cachedRunAdvance(chars + from, len);
         }
     }
     return font->runWidth(
