@@ -731,9 +731,12 @@ void RenderText::shareWidthBounds(SharedTextWidthBounds& keep) const
     // Only what the walk measured from cached Latin-1 advances is the same for another text.
     const int len = int(m_renderedText.length());
     const QChar* chars = m_renderedText.implementation()->unicode();
+    // A text the walk found PlainLatin1 is Latin-1; only the others are looked at again.
     ushort beyond = 0;
-    for (int i = 0; i < len; ++i)
-        beyond |= chars[i].unicode();
+    if (!(m_textFlags & PlainLatin1)) {
+        for (int i = 0; i < len; ++i)
+            beyond |= chars[i].unicode();
+    }
     if (beyond > 0xFF || !(m_textFlags & UsesAdvanceCache) || !flag(WidthBoundsValid)) {
         keep.length = 0;
         return;
