@@ -313,13 +313,6 @@ QFont RenderText::textQFont() const
     return style() ? style()->fontData().qfont() : QFont();
 }
 
-int RenderText::lineHeight(bool firstLine) const
-{
-    // The first line differs only by a first-line style of the text's own; without one the
-    // height kept from the style stands.
-    return firstLine && flag(HasFirstLineStyle) ? RenderObject::lineHeight(true) : m_cachedLineHeight;
-}
-
 int RenderText::baselinePosition(bool firstLine) const
 {
     const StyleFontData* font = fontForLine(firstLine);
