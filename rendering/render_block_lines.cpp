@@ -280,7 +280,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         resolveLineDirections(start, end, state);
         RootInlineBox* root = nullptr;
         if (lineRuns().first) {
-            root = buildLine(start, end);
+            root = buildLine(start, end, arena);
             root->setEndsAtHardBreak(line.prevLineHardBreak);
             if (forced)
                 root->setPushedToNextPage(true);
@@ -369,11 +369,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         placeEllipses();
 }
 
-RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& end)
+RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& end, RenderArena* arena)
 {
     InlineFlowBox* parentBox = nullptr;
     RenderObject* parentObject = nullptr;
-    RenderArena* arena = renderArena();
     for (DirectionRun* run = lineRuns().first; run; run = run->next) {
         RenderObject* o = run->object;
         InlineBox* box = o->isTextObject() ? static_cast<RenderText*>(o)->makeInlineBoxIn(arena)
