@@ -552,7 +552,7 @@ void addCollapseMark(const FlowPosition& position)
     FlowPosition mark = position;
     mark.endOfInline = 0;
     RenderObject* o = position.object;
-    if (o && ((o->isInlineFlowObject() && o->firstChildRenderer()) || position.endOfInline)) {
+    if (o && ((isInlineFlowByClass(o) && firstChildOfFlow(o)) || position.endOfInline)) {
         mark.object = nextLeafObject(position.block, o, nullptr, false, nullptr);
         mark.offset = 0;
         mark.endOfInline = 1;

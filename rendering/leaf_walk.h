@@ -6,6 +6,7 @@
 // them as much again as the step.
 
 #include "rendering/bidi.h"
+#include "rendering/line_breaker.h"
 #include "rendering/render_object.h"
 #include "style/render_style.h"
 
@@ -27,8 +28,8 @@ inline bool stopsLeafWalk(const RenderObject* o, bool skipInlineFlows)
 {
     if (o->isTextObject() || (o->flags() & unenteredFlags))
         return true;
-    if (o->isInlineFlowObject())
-        return !skipInlineFlows || !o->firstChildRenderer();
+    if (isInlineFlowByClass(o))
+        return !skipInlineFlows || !firstChildOfFlow(o);
     return o->isLineBreakObject() || o->isReplacedObject() || o->isGlyphObject();
 }
 
@@ -51,8 +52,12 @@ inline RenderObject* stepToNextLeafObject(
         // A text has no children and is no inline flow: most steps start at one, and it is
         // told by a flag, not by the virtual questions below.
         const bool text = current->isTextObject();
-        if (descend && !text && !(current->flags() & leafWalk::unenteredFlags) && !current->isReplacedObject()) {
-            next = current->firstChildRenderer();
+        // Nor is a flow (a block or an inline) ever replaced: its children are read without a
+        // virtual question either.
+        const quint32 flags = current->flags();
+        const bool flow = flags & (RenderObject::IsInlineFlowClass | RenderObject::IsBlockClass);
+        if (descend && !text && !(flags & leafWalk::unenteredFlags) && (flow || !current->isReplacedObject())) {
+            next = flow ? firstChildOfFlow(current) : current->firstChildRenderer();
             if (next && state && lineRuns().runOpen && next->style() && next->style()->unicodeBidi()) {
                 const bool rtl = next->style()->rightToLeft();
                 if (next->style()->unicodeBidi() == 1)
@@ -62,13 +67,13 @@ inline RenderObject* stepToNextLeafObject(
             }
         }
         if (!next) {
-            if (descend && !text && !skipInlineFlows && current != object && current->isInlineFlowObject()
+            if (descend && !text && !skipInlineFlows && current != object && isInlineFlowByClass(current)
                 && endOfInline) {
                 *endOfInline = 1;
                 return current;
             }
-            if (descend && !text && !skipInlineFlows && current == object && current->isInlineFlowObject()
-                && !current->firstChildRenderer() && endOfInline) {
+            if (descend && !text && !skipInlineFlows && current == object && isInlineFlowByClass(current)
+                && !firstChildOfFlow(current) && endOfInline) {
                 *endOfInline = 1;
                 return current;
             }
@@ -81,7 +86,7 @@ inline RenderObject* stepToNextLeafObject(
                 if (state && lineRuns().runOpen && current->style() && current->style()->unicodeBidi())
                     state->applyEmbeddingCode(QChar::DirPDF);
                 current = current->parent();
-                if (!skipInlineFlows && current && current != block && current->isInlineFlowObject() && endOfInline) {
+                if (!skipInlineFlows && current && current != block && isInlineFlowByClass(current) && endOfInline) {
                     *endOfInline = 1;
                     return current;
                 }

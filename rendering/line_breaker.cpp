@@ -619,7 +619,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
 
         // i. A break between last and next?
         const bool skip
-            = candidate.object && isInlineFlowByClass(candidate.object) && candidate.object->firstChildRenderer();
+            = candidate.object && isInlineFlowByClass(candidate.object) && firstChildOfFlow(candidate.object);
         if (!skip) {
             const WS lastMode = modeOf(last);
             const bool lastWraps = wraps(lastMode);

@@ -5,7 +5,7 @@
 // layout runs on the GUI thread, one block at a time, so this is one process-wide record; the
 // direction runs and the collapse marks it also uses live with the direction resolver.
 
-#include "rendering/render_object.h"
+#include "rendering/render_container.h"
 
 namespace orvel {
 
@@ -29,6 +29,13 @@ inline bool isInlineFlowByClass(const RenderObject* o)
         return true;
     constexpr quint32 inlineBlock = RenderObject::IsBlockClass | RenderObject::IsInlineLevel;
     return (f & (inlineBlock | RenderObject::IsAtomicInline)) == inlineBlock;
+}
+
+// firstChildRenderer() of a block or an inline flow (a container), without the virtual call: the
+// walks of line layout ask it of every inline flow they pass.
+inline RenderObject* firstChildOfFlow(const RenderObject* flow)
+{
+    return static_cast<const RenderContainer*>(flow)->firstChild();
 }
 
 // Replaced objects and inline-blocks: one unbreakable piece of a line that the walk never enters.

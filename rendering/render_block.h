@@ -383,7 +383,7 @@ public:
     void setStaticPositionOf(RenderObject* object, bool& xOnLine, bool& yOnLine);
     // Moves the height cursor below floats until needed fits beside them (or no float is left).
     void dropBelowFloatsToFit(int needed, int& available);
-    RootInlineBox* buildLine(const FlowPosition& start, const FlowPosition& end);
+    RootInlineBox* buildLine(const FlowPosition& start, const FlowPosition& end, RenderArena* arena);
     InlineFlowBox* boxChainFor(RenderObject* object, RenderArena* arena);
     void placeLineHorizontally(RootInlineBox* root, LineDirectionState& state);
     void placeLineVertically(RootInlineBox* root, bool paged);

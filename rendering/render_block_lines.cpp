@@ -41,7 +41,7 @@ bool sizedByPercent(const RenderObject* o)
 bool isInlineLeaf(const RenderObject* o)
 {
     return o->isTextObject() || isFloatingObject(o) || isPositionedObject(o) || isReplacedLike(o) || o->isGlyphObject()
-        || (o->isInlineFlowObject() && !o->firstChildRenderer());
+        || (isInlineFlowByClass(o) && !firstChildOfFlow(o));
 }
 
 bool hasLineBoxes(const RenderObject* o)
@@ -172,7 +172,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     }
     if (RenderObject* o = walkStart) {
         quint8 endOfInline = 0;
-        if (!isInlineLeaf(o) && !o->isInlineFlowObject())
+        if (!isInlineLeaf(o) && !isInlineFlowByClass(o))
             o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline);
         for (; o; o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline)) {
             if (endOfInline)
@@ -198,7 +198,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                     if (o->needsLayout())
                         o->layout();
                 }
-            } else if (o->isTextObject() || o->isInlineFlowObject()) {
+            } else if (o->isTextObject() || isInlineFlowByClass(o)) {
                 // A changed object with nothing on a line yet (white space that collapsed, an empty
                 // inline) has no box to mark: the lines around it are marked instead.
                 if (!fullLayout && o->needsLayout() && !hasLineBoxes(o))
@@ -280,7 +280,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         resolveLineDirections(start, end, state);
         RootInlineBox* root = nullptr;
         if (lineRuns().first) {
-            root = buildLine(start, end);
+            root = buildLine(start, end, arena);
             root->setEndsAtHardBreak(line.prevLineHardBreak);
             if (forced)
                 root->setPushedToNextPage(true);
@@ -369,11 +369,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         placeEllipses();
 }
 
-RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& end)
+RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& end, RenderArena* arena)
 {
     InlineFlowBox* parentBox = nullptr;
     RenderObject* parentObject = nullptr;
-    RenderArena* arena = renderArena();
     for (DirectionRun* run = lineRuns().first; run; run = run->next) {
         RenderObject* o = run->object;
         InlineBox* box = o->isTextObject() ? static_cast<RenderText*>(o)->makeInlineBoxIn(arena)
@@ -453,7 +452,7 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
             continue;
         if (box->isTextBox()) {
             box->setWidth(static_cast<RenderText*>(o)->textWidthForLine(run->start, run->stop - run->start, firstLine));
-        } else if (!o->isInlineFlowObject()) {
+        } else if (!isInlineFlowByClass(o)) {
             o->computeWidth();
             box->setWidth(o->boxWidth());
             total += o->marginLeft() + o->marginRight();
@@ -609,7 +608,7 @@ RootInlineBox* RenderBlock::locateFirstDirtyLine(
     LineLayoutState& line = lineLayoutState();
     auto startAtBeginning = [&]() {
         RenderObject* first = firstChildRenderer();
-        if (first && !isInlineLeaf(first) && !first->isInlineFlowObject())
+        if (first && !isInlineLeaf(first) && !isInlineFlowByClass(first))
             first = nextLeafObject(this, first, &state, true, nullptr);
         start = FlowPosition(this, first, 0);
         setFirstLineActive(true);

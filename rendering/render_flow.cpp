@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "rendering/inline_box.h"
+#include "rendering/line_breaker.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
@@ -201,7 +202,7 @@ InlineBox* RenderFlow::makeInlineBoxIn(RenderArena* arena, bool placeholder, boo
     InlineFlowBox* box = makeLineBox(arena);
     if (!box)
         return nullptr;
-    if (!isInlineFlowObject()) {
+    if (!isInlineFlowByClass(this)) {
         const InlineFlowBox* last = m_lineBoxTail;
         static_cast<RootInlineBox*>(box)->setLineIndex(
             last && last->isRootBox() ? static_cast<const RootInlineBox*>(last)->lineIndex() + 1 : 0);
@@ -218,7 +219,7 @@ InlineBox* RenderFlow::makeInlineBoxIn(RenderArena* arena, bool placeholder, boo
 
 InlineFlowBox* RenderFlow::makeLineBox(RenderArena* arena)
 {
-    if (isInlineFlowObject())
+    if (isInlineFlowByClass(this))
         return new (arena) InlineFlowBox(this);
     return new (arena) RootInlineBox(this);
 }

@@ -1526,14 +1526,18 @@ void RenderObject::recomputeWidthBounds(bool read)
 {
     // A block of text and inline flows knows which of its children may have changed since the
     // last time; the ones before them keep their bounds.
-    RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
+    // The class flags answer for the virtual questions: the walk comes here for every block and
+    // inline flow, and RenderBlock alone is a block object (and an atomic inline block), a
+    // section no inline flow.
+    RenderBlock* block = isBlockClass() ? static_cast<RenderBlock*>(this) : nullptr;
     // Generated content measures itself during the walk and may change text it depends on (a
     // quote's depth follows the quotes before it, which can sit in a part already walked). The
     // marks are cleared before the walk, so that what it marks again is walked again instead of
     // being forgotten with the rest; a few passes settle any real page.
     // A table section knows the rows marked since its last walk in the same way, whatever they hold
     // (a section is no block).
-    RenderTableSection* section = !block && isTableSectionObject() ? static_cast<RenderTableSection*>(this) : nullptr;
+    RenderTableSection* section
+        = !block && !isInlineFlowClass() && isTableSectionObject() ? static_cast<RenderTableSection*>(this) : nullptr;
     // Made for a section alone: the walk comes here for every block and inline flow.
     std::optional<QVector<RenderObject*>> markedRows;
     if (section)
@@ -1544,7 +1548,8 @@ void RenderObject::recomputeWidthBounds(bool read)
     m_flags &= ~quint32(catchUp ? WidthBoundsUnmeasured | WidthBoundsValid : WidthBoundsUnmeasured);
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
-        RenderObject* first = firstChildRenderer();
+        RenderObject* first
+            = block || isInlineFlowClass() ? static_cast<RenderContainer*>(this)->firstChild() : firstChildRenderer();
         // When one child alone may have changed, the ones after it keep their bounds too.
         RenderObject* only = nullptr;
         if (block && !catchUp && block->widthDirtyChildrenKnown()) {
@@ -1601,7 +1606,7 @@ void RenderObject::recomputeWidthBounds(bool read)
             m_flags = (m_flags & ~quint32(WidthBoundsValid)) | WidthBoundsUnmeasured;
             settleUnmeasuredWidthBounds();
         } else {
-            if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
+            if ((!isInlineLevel() || (block && flag(IsAtomicInline))) && holdsInlineChildren())
                 setFlag(WidthBoundsValid, false);
             if (!flag(WidthBoundsValid)) {
                 const RenderBlock::WidthChangeScope changed(only);

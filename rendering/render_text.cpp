@@ -290,6 +290,16 @@ int RenderText::textWidth(int from, int len, const StyleFontData* font) const
         if (textFlag(PlainLatin1) && font->sumsCachedAdvances()) {
             if (const std::vector<SpaceWidth>* spaces = spaceWidths())
                 return widthBefore(from + len, *spaces) - widthBefore(from, *spaces);
+            // The width is the sum of the part's cached advances (what runWidth would sum), and the
+            // whole text's sum is known: the characters left out are summed instead when they are
+            // fewer, as for a text that ends a line but for its last space.
+            Font* shared = font->sharedFont();
+            const QChar* chars = m_renderedText.implementation()->unicode();
+            const int after = length - from - len;
+            if (from + after < len)
+                return m_maxTextWidth - shared->cachedRunAdvance(chars, from)
+                    - shared->cachedRunAdvance(chars + from + len, after);
+            return shared->cachedRunAdvance(chars + from, len);
         }
     }
     return font->runWidth(
@@ -330,13 +340,6 @@ Q_NEVER_INLINE int RenderText::partWidthForLine(int from, int len, bool firstLin
 QFont RenderText::textQFont() const
 {
     return style() ? style()->fontData().qfont() : QFont();
-}
-
-int RenderText::lineHeight(bool firstLine) const
-{
-    // The first line differs only by a first-line style of the text's own; without one the
-    // height kept from the style stands.
-    return firstLine && flag(HasFirstLineStyle) ? RenderObject::lineHeight(true) : m_cachedLineHeight;
 }
 
 int RenderText::baselinePosition(bool firstLine) const
@@ -750,9 +753,12 @@ void RenderText::shareWidthBounds(SharedTextWidthBounds& keep) const
     // Only what the walk measured from cached Latin-1 advances is the same for another text.
     const int len = int(m_renderedText.length());
     const QChar* chars = m_renderedText.implementation()->unicode();
+    // A text the walk found PlainLatin1 is Latin-1; only the others are looked at again.
     ushort beyond = 0;
-    for (int i = 0; i < len; ++i)
-        beyond |= chars[i].unicode();
+    if (!(m_textFlags & PlainLatin1)) {
+        for (int i = 0; i < len; ++i)
+            beyond |= chars[i].unicode();
+    }
     if (beyond > 0xFF || !(m_textFlags & UsesAdvanceCache) || !flag(WidthBoundsValid)) {
         keep.length = 0;
         return;

@@ -65,7 +65,13 @@ public:
     const char* debugClassName() const override { return "RenderText"; }
     int characterCount() const override { return int(m_renderedText.length()); }
     int verticalAlignShift(bool firstLine) override;
-    int lineHeight(bool firstLine) const override;
+    // Inline: the line builder asks it of every text box (by this name, without the virtual call).
+    // The first line differs only by a first-line style of the text's own; without one the height
+    // kept from the style stands.
+    int lineHeight(bool firstLine) const override
+    {
+        return firstLine && flag(HasFirstLineStyle) ? RenderObject::lineHeight(true) : m_cachedLineHeight;
+    }
     int baselinePosition(bool firstLine) const override;
     void computeMinMaxWidths() override;
     void layout() override { }

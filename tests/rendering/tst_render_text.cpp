@@ -358,6 +358,48 @@ private slots:
         QCOMPARE(text->maximumWidth(), width);
     }
 
+    void testPartWidths_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        // Short plain texts (no widths kept before their spaces), in a proportional font: a part
+        // measured from the wrong characters shows in its width.
+        const QString words = QStringLiteral("Wm il. WWii, lll MMM");
+        const int n = words.length();
+        QTest::newRow("all but the last space") << words + QLatin1Char(' ') << 0 << n;
+        QTest::newRow("all but the first character") << words << 1 << n - 1;
+        QTest::newRow("a middle part wider than what is left") << words << 2 << n - 5;
+        QTest::newRow("a short part at the start") << words << 0 << 3;
+        QTest::newRow("a short part inside") << words << 4 << 3;
+        QTest::newRow("a short part at the end") << words << n - 3 << 3;
+        QTest::newRow("half") << words << 0 << n / 2;
+        QTest::newRow("half and one more") << words << n / 2 - 1 << n / 2 + 1;
+        // A long text keeps the widths before its spaces and is measured from them.
+        const QString longer = words + QLatin1Char(' ') + words + QLatin1Char(' ') + words + QLatin1Char(' ') + words;
+        QTest::newRow("long, from a space on") << longer << n << longer.length() - n - 2;
+        QTest::newRow("long, inside words") << longer << 3 << 50;
+    }
+    // A part of a text (what a line shows of it) is as wide as the font sums its characters.
+    void testPartWidths()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        const QString family = QStringLiteral("DejaVu Sans");
+        if (QFontInfo(QFont(family)).family() != family)
+            QSKIP("the DejaVu fonts are not installed");
+        RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font: 13px '%1' }").arg(family));
+        RenderText* text = measuredText(page, content);
+        QVERIFY(text);
+        QVERIFY(text->plainTextWidths());
+        const orvel::StyleFontData& font = text->style()->fontData();
+        const QString rendered = text->text().string();
+        const int expected = font.runWidth(rendered.constData(), rendered.length(), from, length, true, 0, 0, 0);
+        QVERIFY(expected > 0);
+        QCOMPARE(text->textWidth(from, length, &font), expected);
+    }
+
     void testAdvanceCacheUse_data()
     {
         QTest::addColumn<QString>("content");
