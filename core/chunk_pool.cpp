@@ -1,5 +1,6 @@
 #include "core/chunk_pool.h"
 
+#include "core/huge_page_memory.h"
 #include "core/memory_poisoning.h"
 
 #include <algorithm>
@@ -15,6 +16,11 @@ const ChunkPool::Allocator* g_allocator = &g_systemAllocator;
 // Process-wide spare chunks, shared by all pools.
 ChunkPool::Chunk* g_spareChunks = nullptr;
 unsigned g_spareCount = 0;
+
+// Process-wide spare regions. Their addresses are held here and not in the regions, whose memory the
+// kernel may have taken back.
+void* g_spareRegions[ChunkPool::maxSpareRegions];
+unsigned g_spareRegionCount = 0;
 
 } // namespace
 
@@ -67,14 +73,27 @@ void* ChunkPool::allocateBeyondCurrent(std::size_t count)
     }
 
     Chunk* const previousCurrent = m_current;
+    Chunk* chunk = nullptr;
+    if (m_heapChunks >= heapChunkLimit && n <= hugePageSize - headerSize - m_mask)
+        chunk = newRegionChunk();
+    if (!chunk)
+        chunk = newHeapChunk(n);
+    if (!chunk)
+        return nullptr;
+    chunk->avail = chunk->base + n;
+    linkAfterCurrent(previousCurrent, chunk);
+    return reinterpret_cast<void*>(chunk->base);
+}
+
+ChunkPool::Chunk* ChunkPool::newHeapChunk(std::uintptr_t n)
+{
     for (Chunk** link = &g_spareChunks; *link; link = &(*link)->next) {
         Chunk* chunk = *link;
         if (n <= chunk->limit - chunk->base) {
             *link = chunk->next;
             --g_spareCount;
-            chunk->avail = chunk->base + n;
-            linkAfterCurrent(previousCurrent, chunk);
-            return reinterpret_cast<void*>(chunk->base);
+            ++m_heapChunks;
+            return chunk;
         }
     }
 
@@ -89,9 +108,35 @@ void* ChunkPool::allocateBeyondCurrent(std::size_t count)
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
     chunk->limit = start + total;
     chunk->base = alignUp(start + headerSize);
-    chunk->avail = chunk->base + n;
-    linkAfterCurrent(previousCurrent, chunk);
-    return reinterpret_cast<void*>(chunk->base);
+    chunk->region = false;
+    ++m_heapChunks;
+    return chunk;
+}
+
+ChunkPool::Chunk* ChunkPool::newRegionChunk()
+{
+    void* memory = g_spareRegionCount ? g_spareRegions[--g_spareRegionCount] : mapHugePageMemory(hugePageSize);
+    if (!memory)
+        return nullptr;
+    Chunk* chunk = static_cast<Chunk*>(memory);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
+    chunk->limit = start + hugePageSize;
+    chunk->base = alignUp(start + headerSize);
+    chunk->region = true;
+    return chunk;
+}
+
+void ChunkPool::keepOrUnmapRegion(Chunk* chunk)
+{
+    if (g_spareRegionCount == maxSpareRegions) {
+        unmapHugePageMemory(chunk, hugePageSize);
+        return;
+    }
+    // As the node pool's regions: the first one kept stays as it is, so that a page that comes and goes
+    // at a script's pace costs no system call; the others the kernel may take back under pressure.
+    if (g_spareRegionCount > 0)
+        discardHugePageMemory(chunk, hugePageSize);
+    g_spareRegions[g_spareRegionCount++] = chunk;
 }
 
 void ChunkPool::release()
@@ -100,9 +145,21 @@ void ChunkPool::release()
     if (!chain)
         return;
     // Blocks a user of the pool poisoned as freed are whole memory again, for the next pool or the allocator.
-    for (Chunk* chunk = chain; chunk; chunk = chunk->next)
+    // Regions leave the chain for their own spare list.
+    for (Chunk** link = &chain; *link;) {
+        Chunk* chunk = *link;
         ORVEL_UNPOISON_MEMORY(reinterpret_cast<void*>(chunk->base), chunk->limit - chunk->base);
-    if (g_spareCount < maxSpareChunks) {
+        if (chunk->region) {
+            *link = chunk->next;
+            keepOrUnmapRegion(chunk);
+        } else {
+            link = &chunk->next;
+        }
+    }
+    m_first.next = nullptr;
+    m_current = &m_first;
+    m_heapChunks = 0;
+    if (chain && g_spareCount < maxSpareChunks) {
         // The leading run of the chain tops the spare list up; the rest is freed at once.
         Chunk* last = chain;
         unsigned kept = 1;
@@ -121,8 +178,6 @@ void ChunkPool::release()
         g_allocator->free(chain);
         chain = next;
     }
-    m_first.next = nullptr;
-    m_current = &m_first;
 }
 
 void ChunkPool::finishAll()
@@ -133,11 +188,29 @@ void ChunkPool::finishAll()
         g_spareChunks = next;
     }
     g_spareCount = 0;
+    // Spare regions outlive the engine's global state, as the node pool's do: a host that closes its last part
+    // and opens another finds them again rather than faulting a large page's render tree in afresh. Meanwhile
+    // none of their memory is kept from the kernel.
+    if (g_spareRegionCount > 0)
+        discardHugePageMemory(g_spareRegions[0], hugePageSize);
 }
 
 unsigned ChunkPool::spareChunkCount()
 {
     return g_spareCount;
+}
+
+unsigned ChunkPool::spareRegionCount()
+{
+    return g_spareRegionCount;
+}
+
+unsigned ChunkPool::regionCount() const
+{
+    unsigned count = 0;
+    for (const Chunk* chunk = m_first.next; chunk; chunk = chunk->next)
+        count += chunk->region;
+    return count;
 }
 
 unsigned ChunkPool::chunkCount() const

@@ -12,6 +12,12 @@ unsigned log2RoundedUp(unsigned n);
 // Bump allocator over 8192-byte chunks from malloc. Single allocations are never freed;
 // whole chunks go back to one process-wide list of at most 50 spare chunks when a pool is
 // released, so documents that come and go reuse the same memory.
+// A pool that has grown past heapChunkLimit chunks serves a large document: its further chunks are
+// regions of hugePageSize bytes, aligned and advised for huge pages. Layout walks the render objects
+// and line boxes of such a document over and over; in regions they sit under a few translation
+// entries, one after the other in the order they were made, where heap chunks put them under one
+// entry per 4 KiB, between the heap's other blocks. Released regions are kept for the next large
+// document, up to maxSpareRegions, their memory left to the kernel to take back when it needs it.
 class ChunkPool {
 public:
     struct Chunk {
@@ -19,12 +25,16 @@ public:
         std::uintptr_t base;
         std::uintptr_t limit;
         std::uintptr_t avail;
+        bool region;
     };
-    static_assert(sizeof(Chunk) <= 32, "the chunk header takes 32 bytes");
+    static_assert(sizeof(Chunk) <= 48, "the chunk header takes 48 bytes");
 
     static constexpr unsigned chunkSize = 8192;
-    static constexpr unsigned headerSize = 32;
+    static constexpr unsigned headerSize = 48;
     static constexpr unsigned maxSpareChunks = 50;
+    // 512 KiB of heap chunks: a page of ordinary size never takes a region.
+    static constexpr unsigned heapChunkLimit = 64;
+    static constexpr unsigned maxSpareRegions = 64;
 
     // The allocator under the chunks; replaceable so that tests can count and refuse allocations.
     struct Allocator {
@@ -58,17 +68,23 @@ public:
     static void finishAll();
 
     static unsigned spareChunkCount();
+    static unsigned spareRegionCount();
     unsigned chunkCount() const;
+    unsigned regionCount() const;
     std::uintptr_t alignmentMask() const { return m_mask; }
 
 private:
     std::uintptr_t alignUp(std::uintptr_t value) const { return (value + m_mask) & ~m_mask; }
     void linkAfterCurrent(Chunk* previousCurrent, Chunk* chunk);
     void* allocateBeyondCurrent(std::size_t count);
+    Chunk* newHeapChunk(std::uintptr_t n);
+    Chunk* newRegionChunk();
+    static void keepOrUnmapRegion(Chunk* chunk);
 
     Chunk m_first;
     Chunk* m_current = &m_first;
     unsigned m_chunkSize = chunkSize;
+    unsigned m_heapChunks = 0;
     std::uintptr_t m_mask = 7;
 };
 

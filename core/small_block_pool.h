@@ -29,10 +29,11 @@ public:
     static constexpr unsigned maxSparePages = 32;
     static constexpr std::size_t regionSize = hugePageSize;
     static constexpr unsigned pagesPerRegion = unsigned(regionSize / pageSize);
-    // 64 MiB: as much as the C library's heap may keep at its top when it is freed. A large document's tree
-    // takes some forty regions; the next one is cut from the kept ones instead of from new mappings, whose
-    // huge pages the kernel would fault in and clear one at a time while the page loads.
-    static constexpr unsigned maxSpareRegions = 32;
+    // 128 MiB. A large document's tree takes some forty regions, and a larger one more; the next one is cut
+    // from the kept ones instead of from new mappings, whose huge pages the kernel would fault in and clear
+    // one at a time while the page loads (milliseconds each under a hypervisor). What all but one of the kept
+    // regions hold is the kernel's to take back whenever it needs memory: the bound costs address space.
+    static constexpr unsigned maxSpareRegions = 64;
 
     SmallBlockPool() = default;
     // Gives every page back: blocks still out go with them.

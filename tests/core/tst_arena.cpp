@@ -1,4 +1,5 @@
 #include "core/chunk_pool.h"
+#include "core/huge_page_memory.h"
 #include "core/small_block_pool.h"
 #include "rendering/render_arena.h"
 
@@ -6,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -98,7 +100,7 @@ private slots:
         for (char* p : {a, b, c})
             QCOMPARE(address(p) % 8, std::uintptr_t(0));
         QCOMPARE(CountingAllocator::allocations, 1);
-        QCOMPARE(CountingAllocator::lastSize, std::size_t(8192 + 7 + 32));
+        QCOMPARE(CountingAllocator::lastSize, std::size_t(8192 + 7 + 48));
     }
 
     void largeRequestGetsItsOwnChunk()
@@ -106,7 +108,7 @@ private slots:
         ChunkPool pool;
         void* big = pool.allocate(10000);
         QVERIFY(big);
-        QCOMPARE(CountingAllocator::lastSize, std::size_t(10000 + 7 + 32));
+        QCOMPARE(CountingAllocator::lastSize, std::size_t(10000 + 7 + 48));
         QCOMPARE(pool.chunkCount(), 1u);
     }
 
@@ -144,6 +146,66 @@ private slots:
         ChunkPool::finishAll();
         QCOMPARE(ChunkPool::spareChunkCount(), 0u);
         QCOMPARE(CountingAllocator::frees, 60);
+    }
+
+    // A pool grown past its heap chunks takes aligned regions, filled in the order of allocation; released,
+    // they are kept (at most maxSpareRegions), also past the engine's tear-down, and the next large pool
+    // takes them before mapping more, even when the kernel has taken their memory back. A request larger
+    // than a region still gets a heap chunk.
+    void largePoolsTakeRegionsAndKeepThem()
+    {
+        const unsigned regions = ChunkPool::maxSpareRegions + 2;
+        const std::size_t perRegion = (orvel::hugePageSize - ChunkPool::headerSize) / 4096;
+        std::vector<std::uintptr_t> regionStarts;
+        {
+            ChunkPool pool;
+            for (unsigned i = 0; i < ChunkPool::heapChunkLimit; ++i)
+                QVERIFY(pool.allocate(8000));
+            QCOMPARE(pool.regionCount(), 0u);
+            QCOMPARE(ChunkPool::spareRegionCount(), 0u);
+            std::uintptr_t previous = 0;
+            for (std::size_t i = 0; i < perRegion * regions; ++i) {
+                auto* block = static_cast<char*>(pool.allocate(4096));
+                QVERIFY(block);
+                block[0] = 1;
+                block[4095] = 2;
+                const std::uintptr_t start = address(block) & ~std::uintptr_t(orvel::hugePageSize - 1);
+                if (regionStarts.empty() || regionStarts.back() != start)
+                    regionStarts.push_back(start);
+                else
+                    QCOMPARE(address(block), previous + 4096);
+                previous = address(block);
+            }
+            QCOMPARE(regionStarts.size(), std::size_t(regions));
+            QCOMPARE(pool.regionCount(), regions);
+            QVERIFY(pool.allocate(3 * orvel::hugePageSize));
+            QCOMPARE(CountingAllocator::allocations, int(ChunkPool::heapChunkLimit) + 1);
+            QCOMPARE(ChunkPool::spareRegionCount(), 0u);
+        }
+        QCOMPARE(ChunkPool::spareRegionCount(), ChunkPool::maxSpareRegions);
+        // The chain gives them back in the order they were taken: the first ones are kept, the last two are
+        // unmapped and not to be touched.
+        regionStarts.resize(ChunkPool::maxSpareRegions);
+        for (const std::uintptr_t start : regionStarts)
+            madvise(reinterpret_cast<void*>(start), orvel::hugePageSize, MADV_DONTNEED);
+
+        ChunkPool next;
+        for (unsigned i = 0; i < ChunkPool::heapChunkLimit; ++i)
+            QVERIFY(next.allocate(8000));
+        for (unsigned i = 0; i < ChunkPool::maxSpareRegions; ++i) {
+            auto* block = static_cast<char*>(next.allocate(orvel::hugePageSize / 2));
+            QVERIFY(block);
+            QVERIFY(std::find(regionStarts.begin(), regionStarts.end(),
+                        address(block) & ~std::uintptr_t(orvel::hugePageSize - 1))
+                != regionStarts.end());
+            QCOMPARE(block[0], char(0));
+        }
+        QCOMPARE(ChunkPool::spareRegionCount(), 0u);
+        QCOMPARE(next.regionCount(), ChunkPool::maxSpareRegions);
+        next.release();
+        // The engine's tear-down keeps them for its next start.
+        ChunkPool::finishAll();
+        QCOMPARE(ChunkPool::spareRegionCount(), ChunkPool::maxSpareRegions);
     }
 
     void renderArenaRecyclesSmallBlocksBySize()
