@@ -104,13 +104,8 @@ ChunkPool::Chunk* ChunkPool::newHeapChunk(std::uintptr_t n)
     void* memory = g_allocator->allocate(total);
     if (!memory)
         return nullptr;
-    Chunk* chunk = static_cast<Chunk*>(memory);
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
-    chunk->limit = start + total;
-    chunk->base = alignUp(start + headerSize);
-    chunk->region = false;
     ++m_heapChunks;
-    return chunk;
+    return chunkAt(memory, total, false);
 }
 
 ChunkPool::Chunk* ChunkPool::newRegionChunk()
@@ -118,11 +113,16 @@ ChunkPool::Chunk* ChunkPool::newRegionChunk()
     void* memory = g_spareRegionCount ? g_spareRegions[--g_spareRegionCount] : mapHugePageMemory(hugePageSize);
     if (!memory)
         return nullptr;
+    return chunkAt(memory, hugePageSize, true);
+}
+
+ChunkPool::Chunk* ChunkPool::chunkAt(void* memory, std::uintptr_t size, bool region) const
+{
     Chunk* chunk = static_cast<Chunk*>(memory);
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
-    chunk->limit = start + hugePageSize;
+    chunk->limit = start + size;
     chunk->base = alignUp(start + headerSize);
-    chunk->region = true;
+    chunk->region = region;
     return chunk;
 }
 

@@ -79,6 +79,8 @@ private:
     void* allocateBeyondCurrent(std::size_t count);
     Chunk* newHeapChunk(std::uintptr_t n);
     Chunk* newRegionChunk();
+    // The header of a chunk over size bytes of memory, its payload aligned.
+    Chunk* chunkAt(void* memory, std::uintptr_t size, bool region) const;
     static void keepOrUnmapRegion(Chunk* chunk);
 
     Chunk m_first;
